@@ -1,0 +1,412 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "container/allocation.h"
+
+// One node of the block list: room for the container's block capacity of records, of which
+// the first `used` are occupied, in index order.
+template <typename Record>
+struct Block {
+  Block* prev;  // none for the first block
+  Record* items;
+  uint32_t used;
+  Block* next;  // none for the last block
+};
+
+// An array of fixed-size records kept in a doubly linked list of blocks. Elements are
+// addressed by a zero-based index over the whole list; a cursor remembers the block of the
+// last positional access so that work in one neighbourhood costs no walk. Inserting into a
+// full block splits it; free space left behind by splits and removals is reclaimed by a
+// compaction that runs when it exceeds a tenth of the element count.
+//
+// Records are stored, moved and copied as raw memory and never destroyed: whatever a record
+// points to belongs to the caller. Every positional access, reads included, moves the cursor,
+// so the container must not be used from two threads at once.
+template <typename Record>
+class CBlockArray {
+  static_assert(std::is_trivially_copyable_v<Record>, "records are moved as raw memory");
+
+ public:
+  using BlockType = Block<Record>;
+  // Returns <0, 0 or >0 as the key sorts before, equal to or after the element.
+  using Comparator = int32_t (*)(const Record* key, const Record* element);
+
+  CBlockArray() = default;
+  // Releases every block still in the list, but nothing that a record points to.
+  virtual ~CBlockArray() { ReleaseAllBlocks(); }
+
+  CBlockArray(const CBlockArray&) = delete;
+  CBlockArray& operator=(const CBlockArray&) = delete;
+
+  // The compaction policy: true when the free slots beyond one block's worth exceed
+  // m_compactPercent percent of the element count. Consulted after every insertion before
+  // the end and every removal that shifts records.
+  virtual bool NeedsCompaction();
+  // Releases every block and its items, leaving the fields as they were; Clear resets them.
+  virtual void FreeBlocks();
+
+  // The block holding element `index`, which becomes the cursor block. Requires
+  // 0 <= index < m_count.
+  BlockType* Locate(int32_t index);
+  // The element at `index`, in place; same requirement as Locate. The pointer is valid until
+  // the next insertion, removal, compaction or Clear.
+  Record* GetAt(int32_t index);
+  // Overwrites element `index` with a copy of `element`; does nothing past the end.
+  void SetAt(int32_t index, const Record& element);
+
+  // A new unlinked empty block, or null when memory runs out.
+  BlockType* NewBlock();
+  // Adds `element` after the last one; returns its index, or -1 when no block could be had
+  // (then nothing has changed).
+  int32_t Append(const Record& element);
+  // Inserts `element` so that it gets `index` (0 <= index <= m_count); returns `index`, or -1
+  // when the index is out of range or a split could not get a block (then only the cursor
+  // may have moved).
+  int32_t InsertAt(int32_t index, const Record& element);
+  // Removes element `index`; does nothing when index >= m_count.
+  void RemoveAt(int32_t index);
+  // Moves elements forward into the free slots so that every block but the last is full,
+  // releasing the blocks it drains; leaves the cursor on the first block. Allocates nothing.
+  void Compact();
+  // Releases every block and returns to the empty state; m_modified keeps its value.
+  void Clear();
+
+  // Binary search of the strictly ascending range [lo, hi) for an element equal to `key`.
+  // Returns its index, or -1 and then writes, if `insertionPoint` is given, the index at
+  // which the key belongs. A found key leaves *insertionPoint untouched.
+  int32_t Search(const Record* key, int32_t lo, int32_t hi, Comparator compare,
+                 int32_t* insertionPoint);
+
+  // Checks every structural invariant; returns null when they all hold, or a description
+  // of the first one that does not.
+  const char* Verify() const;
+
+  int32_t m_cursorStart = -1;  // index of the first element of m_cursorBlock; -1 when empty
+  int32_t m_count = 0;
+  int32_t m_blockCapacity = 500;  // never changes; at most 65535
+  uint32_t m_freeSlots = 0;       // unoccupied slots over all blocks
+  uint8_t m_compactPercent = 10;  // never changes
+  BlockType* m_cursorBlock = nullptr;
+  BlockType* m_firstBlock = nullptr;
+  BlockType* m_lastBlock = nullptr;
+  int32_t m_modified = 0;  // kept for the phrase table; the container never reads it
+
+ protected:
+  // Small capacities let tests reach splits and compactions with a handful of records.
+  explicit CBlockArray(int32_t blockCapacity) : m_blockCapacity(blockCapacity) {}
+
+ private:
+  uint32_t Capacity() const { return static_cast<uint32_t>(m_blockCapacity); }
+  static void ReleaseBlock(BlockType* block);
+  void ReleaseAllBlocks();
+};
+
+template <typename Record>
+bool CBlockArray<Record>::NeedsCompaction() {
+  // The first test keeps the subtraction in the second from wrapping.
+  if (m_freeSlots < Capacity()) return false;
+  return uint32_t{m_compactPercent} * static_cast<uint32_t>(m_count) <
+         (m_freeSlots - Capacity()) * 100u;
+}
+
+template <typename Record>
+void CBlockArray<Record>::FreeBlocks() {
+  ReleaseAllBlocks();
+}
+
+template <typename Record>
+void CBlockArray<Record>::ReleaseBlock(BlockType* block) {
+  allocation::ReleaseStorage(block->items);
+  allocation::ReleaseStorage(block);
+}
+
+template <typename Record>
+void CBlockArray<Record>::ReleaseAllBlocks() {
+  for (BlockType* block = m_firstBlock; block != nullptr;) {
+    BlockType* next = block->next;
+    ReleaseBlock(block);
+    block = next;
+  }
+}
+
+template <typename Record>
+typename CBlockArray<Record>::BlockType* CBlockArray<Record>::Locate(int32_t index) {
+  // Each walk starts from the nearer of its two possible starting points; ties go to the
+  // cursor. All arithmetic is unsigned.
+  const uint32_t target = static_cast<uint32_t>(index);
+  const uint32_t cursorStart = static_cast<uint32_t>(m_cursorStart);
+  BlockType* block;
+  uint32_t start;
+  if (target < cursorStart) {
+    if (2 * target < cursorStart) {
+      block = m_firstBlock;
+      start = 0;
+      while (start + block->used <= target) {
+        start += block->used;
+        block = block->next;
+      }
+    } else {
+      block = m_cursorBlock;
+      start = cursorStart;
+      while (start > target) {
+        block = block->prev;
+        start -= block->used;
+      }
+    }
+  } else if (target < cursorStart + m_cursorBlock->used) {
+    return m_cursorBlock;
+  } else if (cursorStart + static_cast<uint32_t>(m_count) >= 2 * target) {
+    block = m_cursorBlock;
+    start = cursorStart;
+    while (start + block->used <= target) {
+      start += block->used;
+      block = block->next;
+    }
+  } else {
+    block = m_lastBlock;
+    start = static_cast<uint32_t>(m_count) - m_lastBlock->used;
+    while (start > target) {
+      block = block->prev;
+      start -= block->used;
+    }
+  }
+  m_cursorBlock = block;
+  m_cursorStart = static_cast<int32_t>(start);
+  return block;
+}
+
+template <typename Record>
+Record* CBlockArray<Record>::GetAt(int32_t index) {
+  BlockType* block = Locate(index);
+  return &block->items[index - m_cursorStart];
+}
+
+template <typename Record>
+void CBlockArray<Record>::SetAt(int32_t index, const Record& element) {
+  if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(m_count)) return;
+  BlockType* block = Locate(index);
+  std::memcpy(&block->items[index - m_cursorStart], &element, sizeof(Record));
+}
+
+template <typename Record>
+typename CBlockArray<Record>::BlockType* CBlockArray<Record>::NewBlock() {
+  auto* block = static_cast<BlockType*>(allocation::AllocateStorage(sizeof(BlockType)));
+  if (block == nullptr) return nullptr;
+  block->next = nullptr;
+  block->prev = nullptr;
+  block->used = 0;
+  block->items = static_cast<Record*>(allocation::AllocateStorage(sizeof(Record) * Capacity()));
+  if (block->items == nullptr) {
+    allocation::ReleaseStorage(block);
+    return nullptr;
+  }
+  return block;
+}
+
+template <typename Record>
+int32_t CBlockArray<Record>::Append(const Record& element) {
+  if (m_blockCapacity == 0) return -1;
+  if (m_firstBlock == nullptr) {
+    BlockType* block = NewBlock();
+    if (block == nullptr) return -1;
+    std::memcpy(&block->items[0], &element, sizeof(Record));
+    block->used = 1;
+    m_firstBlock = m_lastBlock = m_cursorBlock = block;
+    m_count = 1;
+    m_cursorStart = 0;
+    m_freeSlots = Capacity() - 1;
+    return 0;
+  }
+  // Free slots of earlier blocks are never used: a full last block gets a new one behind it.
+  if (m_lastBlock->used == Capacity()) {
+    BlockType* block = NewBlock();
+    if (block == nullptr) return -1;
+    block->prev = m_lastBlock;
+    m_lastBlock->next = block;
+    m_lastBlock = block;
+    m_freeSlots += Capacity();
+  }
+  std::memcpy(&m_lastBlock->items[m_lastBlock->used], &element, sizeof(Record));
+  ++m_lastBlock->used;
+  ++m_count;
+  --m_freeSlots;
+  m_cursorBlock = m_lastBlock;
+  m_cursorStart = m_count - static_cast<int32_t>(m_lastBlock->used);
+  return m_count - 1;
+}
+
+template <typename Record>
+int32_t CBlockArray<Record>::InsertAt(int32_t index, const Record& element) {
+  if (static_cast<uint32_t>(index) > static_cast<uint32_t>(m_count)) return -1;
+  if (index == m_count) return Append(element);
+
+  BlockType* block = Locate(index);
+  const uint32_t offset = static_cast<uint32_t>(index - m_cursorStart);
+  if (block->used == Capacity()) {
+    // Split: the records from `offset` on move to a fresh block right behind, and the new
+    // element takes their place at the end of this one.
+    BlockType* tail = NewBlock();
+    if (tail == nullptr) return -1;
+    tail->used = Capacity() - offset;
+    std::memcpy(tail->items, block->items + offset, sizeof(Record) * tail->used);
+    std::memcpy(&block->items[offset], &element, sizeof(Record));
+    block->used = offset + 1;
+    tail->prev = block;
+    tail->next = block->next;
+    if (block->next != nullptr) {
+      block->next->prev = tail;
+    } else {
+      m_lastBlock = tail;
+    }
+    block->next = tail;
+    m_freeSlots += Capacity() - 1;
+  } else {
+    std::memmove(block->items + offset + 1, block->items + offset,
+                 sizeof(Record) * (block->used - offset));
+    std::memcpy(&block->items[offset], &element, sizeof(Record));
+    ++block->used;
+    --m_freeSlots;
+  }
+  ++m_count;
+  if (NeedsCompaction()) Compact();
+  return index;
+}
+
+template <typename Record>
+void CBlockArray<Record>::RemoveAt(int32_t index) {
+  if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(m_count)) return;
+  BlockType* block = Locate(index);
+  --m_count;
+  if (block->used == 1) {
+    if (block->prev != nullptr) {
+      block->prev->next = block->next;
+    } else {
+      m_firstBlock = block->next;
+    }
+    if (block->next != nullptr) {
+      block->next->prev = block->prev;
+    } else {
+      m_lastBlock = block->prev;
+    }
+    // Locate made the released block the cursor block.
+    m_cursorBlock = m_firstBlock;
+    m_cursorStart = m_firstBlock != nullptr ? 0 : -1;
+    ReleaseBlock(block);
+    m_freeSlots = m_freeSlots + 1 - Capacity();
+    return;
+  }
+  const uint32_t offset = static_cast<uint32_t>(index - m_cursorStart);
+  std::memmove(block->items + offset, block->items + offset + 1,
+               sizeof(Record) * (block->used - offset - 1));
+  --block->used;
+  ++m_freeSlots;
+  if (NeedsCompaction()) Compact();
+}
+
+template <typename Record>
+void CBlockArray<Record>::Compact() {
+  if (m_firstBlock == m_lastBlock) return;
+  const uint32_t capacity = Capacity();
+  // The last block is never filled: it has no follower to take records from.
+  BlockType* fill = m_firstBlock;
+  while (fill != m_lastBlock && fill->used == capacity) fill = fill->next;
+  while (fill != m_lastBlock) {
+    while (fill->used < capacity && fill->next != nullptr) {
+      BlockType* source = fill->next;
+      const uint32_t room = capacity - fill->used;
+      if (source->used <= room) {
+        std::memcpy(fill->items + fill->used, source->items, sizeof(Record) * source->used);
+        fill->used += source->used;
+        fill->next = source->next;
+        if (source == m_lastBlock) {
+          m_lastBlock = fill;
+        } else {
+          source->next->prev = fill;
+        }
+        ReleaseBlock(source);
+      } else {
+        std::memcpy(fill->items + fill->used, source->items, sizeof(Record) * room);
+        std::memmove(source->items, source->items + room, sizeof(Record) * (source->used - room));
+        source->used -= room;
+        fill->used = capacity;
+      }
+    }
+    while (fill != m_lastBlock && fill->used == capacity) fill = fill->next;
+  }
+  m_cursorStart = 0;
+  m_cursorBlock = m_firstBlock;
+  m_freeSlots = capacity - m_lastBlock->used;
+}
+
+template <typename Record>
+void CBlockArray<Record>::Clear() {
+  if (m_firstBlock == nullptr) return;
+  FreeBlocks();
+  m_lastBlock = nullptr;
+  m_firstBlock = nullptr;
+  m_cursorBlock = nullptr;
+  m_cursorStart = -1;
+  m_count = 0;
+  m_freeSlots = 0;
+}
+
+template <typename Record>
+int32_t CBlockArray<Record>::Search(const Record* key, int32_t lo, int32_t hi, Comparator compare,
+                                    int32_t* insertionPoint) {
+  if (lo == hi) {
+    if (insertionPoint != nullptr) *insertionPoint = lo;
+    return -1;
+  }
+  for (;;) {
+    const int32_t mid = static_cast<int32_t>((static_cast<uint32_t>(lo) + hi) / 2);
+    const int32_t order = compare(key, GetAt(mid));
+    if (order == 0) return mid;
+    if (hi == lo + 1) {
+      if (insertionPoint != nullptr) *insertionPoint = order > 0 ? mid + 1 : mid;
+      return -1;
+    }
+    if (order > 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+    if (lo == hi) {
+      if (insertionPoint != nullptr) *insertionPoint = lo;
+      return -1;
+    }
+  }
+}
+
+template <typename Record>
+const char* CBlockArray<Record>::Verify() const {
+  if (m_firstBlock == nullptr) {
+    if (m_lastBlock != nullptr || m_cursorBlock != nullptr) return "block pointers without blocks";
+    if (m_count != 0 || m_freeSlots != 0) return "counts without blocks";
+    if (m_cursorStart != -1) return "cursor start is not -1 without blocks";
+    return nullptr;
+  }
+  if (m_firstBlock->prev != nullptr) return "first block has a previous block";
+  if (m_lastBlock == nullptr || m_lastBlock->next != nullptr) return "last block is not the tail";
+  uint64_t count = 0;
+  uint64_t freeSlots = 0;
+  bool cursorSeen = false;
+  for (const BlockType* block = m_firstBlock; block != nullptr; block = block->next) {
+    if (block->used == 0) return "empty block in the list";
+    if (block->used > Capacity()) return "block holds more than its capacity";
+    if (block->next != nullptr && block->next->prev != block) return "links disagree";
+    if (block->next == nullptr && block != m_lastBlock) return "list ends before the last block";
+    if (block == m_cursorBlock) {
+      if (count != static_cast<uint64_t>(m_cursorStart)) return "cursor start is wrong";
+      cursorSeen = true;
+    }
+    count += block->used;
+    freeSlots += Capacity() - block->used;
+  }
+  if (!cursorSeen) return "cursor block is not in the list";
+  if (count != static_cast<uint64_t>(m_count)) return "count disagrees with the blocks";
+  if (freeSlots != m_freeSlots) return "free slots disagree with the blocks";
+  return nullptr;
+}
