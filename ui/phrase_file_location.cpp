@@ -1,0 +1,72 @@
+#include "ui/phrase_file_location.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+constexpr char kPhraseFileName[] = "userdef.txt";
+// The application's reverse-DNS id, the same one that names its desktop entry and icon.
+constexpr char kApplicationId[] = "org.tarnel.TarnelDemo";
+
+std::string JoinPath(const std::string& directory, const std::string& name) {
+  if (directory.empty() || directory.back() == '/') return directory + name;
+  return directory + '/' + name;
+}
+
+std::string HomeDirectory() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return home;
+  const passwd* account = getpwuid(getuid());
+  if (account != nullptr && account->pw_dir != nullptr) return account->pw_dir;
+  return {};
+}
+
+// $XDG_DATA_HOME, or ~/.local/share; a relative XDG_DATA_HOME is invalid and is ignored.
+// Empty when there is no home directory to put it in.
+std::string UserDataDirectory() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome != nullptr && dataHome[0] == '/') return dataHome;
+  const std::string home = HomeDirectory();
+  if (home.empty()) return {};
+  return JoinPath(home, ".local/share");
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
+PhraseFileLocation LocatePhraseFile(const std::string& executableDirectory) {
+  const std::string besideExecutable = JoinPath(executableDirectory, kPhraseFileName);
+  if (access(executableDirectory.c_str(), W_OK) == 0) return {besideExecutable, besideExecutable};
+
+  // An installed copy: its directory belongs to the system, so each user keeps their own
+  // file, which starts out as the one shipped beside the executable.
+  const std::string dataDirectory = UserDataDirectory();
+  if (dataDirectory.empty()) return {besideExecutable, besideExecutable};
+  const std::string userCopy = JoinPath(JoinPath(dataDirectory, kApplicationId), kPhraseFileName);
+  if (access(userCopy.c_str(), F_OK) == 0) return {userCopy, userCopy};
+  return {besideExecutable, userCopy};
+}
+
+bool PrepareSaveDirectory(const std::string& savePath) {
+  const std::string::size_type lastSeparator = savePath.rfind('/');
+  if (lastSeparator == std::string::npos || lastSeparator == 0) return true;
+  const std::string directory = savePath.substr(0, lastSeparator);
+
+  // Every missing level is made private to the user, as the per-user data directories are.
+  std::string::size_type end = 0;
+  do {
+    end = directory.find('/', end + 1);
+    const std::string level = directory.substr(0, end);
+    if (!IsDirectory(level) && mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  } while (end != std::string::npos);
+  return IsDirectory(directory);
+}
