@@ -1,0 +1,118 @@
+#include "platform/dialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtGlobal>
+
+#include "platform/application.h"
+#include "platform/dialog_window.h"
+#include "platform/list_control.h"
+#include "platform/qt_icon.h"
+#include "platform/text_conversion.h"
+#include "platform/virtual_list_view.h"
+
+namespace platform {
+
+namespace {
+QString WidgetText(const QWidget* widget) {
+  if (auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
+  if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+  if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+  return widget->windowTitle();
+}
+
+void SetWidgetText(QWidget* widget, const QString& text) {
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    edit->setText(text);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    button->setText(text);
+  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setText(text);
+  }
+}
+}  // namespace
+
+Dialog::Dialog(int templateId, Dialog* parent) : m_templateId(templateId), m_parent(parent) {}
+
+Dialog::~Dialog() {
+  delete m_window;
+}
+
+void Dialog::Build() {
+  const DialogTemplate* dialogTemplate =
+      FindDialogTemplate(Application::Current().Resources(), m_templateId);
+  if (dialogTemplate == nullptr) qFatal("dialog template %d is missing", m_templateId);
+  QWidget* parentWindow = m_parent != nullptr ? m_parent->Window() : nullptr;
+  m_window = new DialogWindow(*this, *dialogTemplate, parentWindow);
+  m_window->MeasureLists();
+  if (OnInitDialog() && m_window->FirstTabStop() != nullptr) {
+    m_window->FirstTabStop()->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void Dialog::Create() {
+  Build();
+  m_window->show();
+}
+
+int Dialog::DoModal() {
+  Build();
+  return m_window->exec();
+}
+
+void Dialog::EndDialog(int result) {
+  if (m_window != nullptr) m_window->done(result);
+}
+
+bool Dialog::OnInitDialog() {
+  DoDataExchange();
+  return true;
+}
+
+void Dialog::OnOK() {
+  EndDialog(kIdOk);
+}
+
+void Dialog::OnCancel() {
+  EndDialog(kIdCancel);
+}
+
+void Dialog::AttachList(int controlId, ListControl& list) {
+  list.m_view = m_window->List(controlId);
+  if (list.m_view == nullptr) qFatal("control %d is not a list", controlId);
+}
+
+void Dialog::SetIcon(const Icon& icon) {
+  m_window->setWindowIcon(ToQIcon(icon));
+}
+
+int Dialog::GetDlgItemText(int controlId, char* buffer, int size) const {
+  const QWidget* control = m_window->Control(controlId);
+  return CopyTextToBytes(control != nullptr ? WidgetText(control) : QString(), buffer, size);
+}
+
+void Dialog::SetDlgItemText(int controlId, const char* text, int length) {
+  if (QWidget* control = m_window->Control(controlId)) {
+    SetWidgetText(control, TextFromBytes(text, length));
+  }
+}
+
+int Dialog::GetFocusId() const {
+  return m_window->ControlId(QApplication::focusWidget());
+}
+
+void Dialog::Dispatch(Event event, int controlId, void* arguments) {
+  for (const MessageMapEntry& entry : GetMessageMap()) {
+    if (entry.event == event && (entry.controlId == controlId || entry.controlId == kAnyControl)) {
+      entry.invoke(*this, arguments);
+      return;
+    }
+  }
+  if (event != Event::kClicked) return;
+  if (controlId == kIdOk) OnOK();
+  if (controlId == kIdCancel) OnCancel();
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "platform/icon.h"
+#include "platform/message_map.h"
+
+namespace platform {
+
+class DialogWindow;
+class ListControl;
+
+// Command ids of the standard buttons; Escape and the close box send kIdCancel.
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+
+// A dialog built from a template of the application's resources. A derived class sets
+// itself up in OnInitDialog and receives its controls' events through its message map.
+class Dialog {
+ public:
+  explicit Dialog(int templateId, Dialog* parent = nullptr);
+  virtual ~Dialog();
+
+  Dialog(const Dialog&) = delete;
+  Dialog& operator=(const Dialog&) = delete;
+
+  // Builds the window, runs OnInitDialog and shows the dialog without waiting for it.
+  void Create();
+  // Builds the window, runs OnInitDialog and waits until the dialog ends, which it does
+  // through EndDialog. Returns the result given to EndDialog.
+  int DoModal();
+  void EndDialog(int result);
+
+  // The window behind the dialog, null before Create or DoModal. Only the platform layer
+  // and its tests look inside it.
+  DialogWindow* Window() const { return m_window; }
+
+ protected:
+  // Runs DoDataExchange. Returning true puts the focus on the first control with a tab stop.
+  virtual bool OnInitDialog();
+  // Attaches the control handles of the derived class to their controls.
+  virtual void DoDataExchange() {}
+  // What kIdOk and kIdCancel do when the message map has no entry for them: end the dialog.
+  virtual void OnOK();
+  virtual void OnCancel();
+  virtual std::span<const MessageMapEntry> GetMessageMap() const { return {}; }
+
+  void AttachList(int controlId, ListControl& list);
+  void SetIcon(const Icon& icon);
+
+  // Copies at most size - 1 bytes of the control's text into `buffer` and terminates it;
+  // never cuts a character in half. Returns the number of bytes copied.
+  int GetDlgItemText(int controlId, char* buffer, int size) const;
+  // Replaces the control's text with `length` bytes of `text`. An edit box delivers its
+  // kEditChanged event before this returns.
+  void SetDlgItemText(int controlId, const char* text, int length);
+  // The id of the control that has the keyboard focus; kNoControlId when none of them has.
+  int GetFocusId() const;
+
+ private:
+  friend class DialogWindow;
+
+  void Build();
+  // Hands an event to the first matching entry of the message map. kIdOk and kIdCancel
+  // that no entry takes reach OnOK and OnCancel.
+  void Dispatch(Event event, int controlId, void* arguments);
+
+  int m_templateId;
+  Dialog* m_parent;
+  DialogWindow* m_window = nullptr;  // owned; cleared by the window if it goes first
+};
+
+}  // namespace platform

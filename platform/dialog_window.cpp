@@ -1,0 +1,141 @@
+#include "platform/dialog_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdlib>
+
+#include "platform/dialog.h"
+#include "platform/dialog_units.h"
+#include "platform/qt_icon.h"
+#include "platform/text_conversion.h"
+#include "platform/virtual_list_view.h"
+
+namespace platform {
+
+namespace {
+QLabel* CreateStaticText(const ControlTemplate& control, QWidget* parent) {
+  auto* label = new QLabel(TextFromBytes(control.text), parent);
+  label->setTextFormat(Qt::PlainText);
+  Qt::Alignment alignment = Qt::AlignTop;
+  if (control.styles & kStyleCenterVertically) {
+    alignment = Qt::AlignVCenter;  // a vertically centred text is a single line
+  } else {
+    label->setWordWrap(true);
+  }
+  alignment |= (control.styles & kStyleCenter) ? Qt::AlignHCenter : Qt::AlignLeft;
+  label->setAlignment(alignment);
+  if (control.styles & kStyleSunken) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  return label;
+}
+
+QLabel* CreateStaticIcon(const ControlTemplate& control, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setPixmap(IconPixmap(Icon::Load(std::atoi(control.text)), 32));
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return label;
+}
+}  // namespace
+
+DialogWindow::DialogWindow(Dialog& dialog, const DialogTemplate& dialogTemplate, QWidget* parent)
+    : QDialog(parent), m_dialog(dialog) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setWindowTitle(TextFromBytes(dialogTemplate.caption));
+  setFont(TemplateFont(dialogTemplate.fontFamily, dialogTemplate.fontPoints));
+  const DialogUnits units(font());
+  setFixedSize(units.ToPixelsX(dialogTemplate.width), units.ToPixelsY(dialogTemplate.height));
+
+  // Children are created in template order, which is also the order Tab visits them in.
+  QWidget* previousTabStop = nullptr;
+  for (const ControlTemplate& control : dialogTemplate.controls) {
+    QWidget* widget = CreateControl(control);
+    widget->setGeometry(units.ToPixels(control.x, control.y, control.width, control.height));
+    if (control.id != kNoControlId) m_controls[control.id] = widget;
+    if (control.styles & kStyleTabStop) {
+      widget->setFocusPolicy(Qt::StrongFocus);
+      if (previousTabStop != nullptr) {
+        setTabOrder(previousTabStop, widget);
+      } else {
+        m_firstTabStop = widget;
+      }
+      previousTabStop = widget;
+    } else if (widget->focusPolicy() != Qt::NoFocus) {
+      widget->setFocusPolicy(Qt::ClickFocus);
+    }
+  }
+}
+
+DialogWindow::~DialogWindow() {
+  // The window may go with its parent window before its dialog object does.
+  m_dialog.m_window = nullptr;
+}
+
+QWidget* DialogWindow::CreateControl(const ControlTemplate& control) {
+  const int id = control.id;
+  switch (control.kind) {
+    case ControlKind::kPushButton: {
+      auto* button = new QPushButton(TextFromBytes(control.text), this);
+      button->setAutoDefault(true);
+      button->setDefault((control.styles & kStyleDefaultButton) != 0);
+      connect(button, &QPushButton::clicked, this,
+              [this, id] { Dispatch(Event::kClicked, id, nullptr); });
+      return button;
+    }
+    case ControlKind::kEdit: {
+      auto* edit = new QLineEdit(TextFromBytes(control.text), this);
+      edit->setFrame((control.styles & kStyleBorder) != 0);
+      // textChanged comes for the program's writes as well as the user's, before the write
+      // returns.
+      connect(edit, &QLineEdit::textChanged, this,
+              [this, id] { Dispatch(Event::kEditChanged, id, nullptr); });
+      return edit;
+    }
+    case ControlKind::kStaticText:
+      return CreateStaticText(control, this);
+    case ControlKind::kStaticIcon:
+      return CreateStaticIcon(control, this);
+    case ControlKind::kVirtualList: {
+      auto* list = new VirtualListView(*this, id, this);
+      if (control.styles & kStyleBorder) {
+        list->setFrameStyle(QFrame::Box | QFrame::Plain);
+      } else {
+        list->setFrameStyle(QFrame::NoFrame);
+      }
+      return list;
+    }
+  }
+  std::abort();
+}
+
+QWidget* DialogWindow::Control(int controlId) const {
+  const auto found = m_controls.find(controlId);
+  return found != m_controls.end() ? found->second : nullptr;
+}
+
+VirtualListView* DialogWindow::List(int controlId) const {
+  return dynamic_cast<VirtualListView*>(Control(controlId));
+}
+
+int DialogWindow::ControlId(const QWidget* widget) const {
+  for (const auto& [id, control] : m_controls) {
+    if (control == widget) return id;
+  }
+  return kNoControlId;
+}
+
+void DialogWindow::MeasureLists() {
+  for (const auto& [id, control] : m_controls) {
+    if (auto* list = dynamic_cast<VirtualListView*>(control)) list->MeasureRows();
+  }
+}
+
+void DialogWindow::Dispatch(Event event, int controlId, void* arguments) {
+  m_dialog.Dispatch(event, controlId, arguments);
+}
+
+void DialogWindow::reject() {
+  Dispatch(Event::kClicked, kIdCancel, nullptr);
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#include "platform/list_control.h"
+
+#include "platform/text_conversion.h"
+#include "platform/virtual_list_view.h"
+
+namespace platform {
+
+void ListControl::InsertColumn(int column, const char* caption, int width) {
+  m_view->InsertColumn(column, TextFromBytes(caption), width);
+}
+
+int ListControl::GetColumnWidth(int column) const {
+  return m_view->ColumnWidth(column);
+}
+
+void ListControl::SetItemCount(int32_t count) {
+  m_view->SetItemCount(count);
+}
+
+void ListControl::Update(int32_t item) {
+  m_view->UpdateItem(item);
+}
+
+int ListControl::GetItemText(int32_t item, int32_t subItem, char* buffer, int32_t size) {
+  return m_view->GetItemText(item, subItem, buffer, size);
+}
+
+void ListControl::SetSelectionMark(int32_t item) {
+  m_view->SetSelectionMark(item);
+}
+
+void ListControl::SelectItem(int32_t item) {
+  m_view->SelectItem(item);
+}
+
+void ListControl::EnsureVisible(int32_t item, bool partialOk) {
+  m_view->EnsureVisible(item, partialOk);
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+class VirtualListView;
+
+// A handle on a virtual report list of a dialog, attached with Dialog::AttachList. The list
+// holds no text: it keeps its row count, its selection and its column widths, asks the
+// dialog for a cell's text when it needs one and has the dialog paint every row.
+class ListControl {
+ public:
+  void InsertColumn(int column, const char* caption, int width);
+  int GetColumnWidth(int column) const;
+
+  // The only way the row count changes; the list repaints every row.
+  void SetItemCount(int32_t count);
+  // Repaints one row; a row outside the list has no effect.
+  void Update(int32_t item);
+  // Asks the dialog for the text of a cell into `buffer` of `size` bytes; returns its length.
+  int GetItemText(int32_t item, int32_t subItem, char* buffer, int32_t size);
+
+  void SetSelectionMark(int32_t item);
+  // Selects the row. The row that loses the selection is reported first, then this one.
+  void SelectItem(int32_t item);
+  // Scrolls until the row is visible: wholly, unless `partialOk` lets a part do.
+  void EnsureVisible(int32_t item, bool partialOk);
+
+ private:
+  friend class Dialog;
+
+  VirtualListView* m_view = nullptr;
+};
+
+}  // namespace platform

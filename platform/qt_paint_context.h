@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QPainter>
+#include <QRect>
+
+#include "platform/paint_context.h"
+
+namespace platform {
+
+inline QRect ToQRect(const Rect& rect) {
+  return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+inline Rect FromQRect(const QRect& rect) {
+  return Rect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+// Paints through a QPainter that the caller has set up with the control's font.
+class QtPaintContext final : public PaintContext {
+ public:
+  explicit QtPaintContext(QPainter& painter) : m_painter(painter) {}
+
+  void FillRect(const Rect& rect, Color color) override;
+  void SetTextColor(Color color) override;
+  void DrawText(const char* text, const Rect& rect) override;
+
+ private:
+  QPainter& m_painter;
+  QColor m_textColor = Qt::black;
+};
+
+}  // namespace platform

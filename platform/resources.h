@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+// The resources an application carries as data: dialog templates, the string table, icons
+// and the version block. They are plain constant tables, so that a layout or a text can be
+// read and changed without touching code.
+namespace platform {
+
+// What a control is; the kind alone decides the widget behind it.
+enum class ControlKind {
+  kPushButton,
+  kEdit,
+  kStaticText,
+  kStaticIcon,   // shows the icon whose resource id is the control's text, as a number
+  kVirtualList,  // a report list that holds no text: rows are asked for and painted by the dialog
+};
+
+// Styles of a control that change how it looks or behaves; combine with |.
+enum ControlStyle : uint32_t {
+  kStyleNone = 0,
+  kStyleTabStop = 1u << 0,        // reached with Tab
+  kStyleDefaultButton = 1u << 1,  // pressed by Enter unless another push button has the focus
+  kStyleBorder = 1u << 2,
+  kStyleCenter = 1u << 3,            // text centred horizontally
+  kStyleCenterVertically = 1u << 4,  // text centred vertically
+  kStyleSunken = 1u << 5,            // sunken frame
+};
+
+// One control of a dialog template. Position and size are in dialog units.
+struct ControlTemplate {
+  int id;  // kNoControlId for controls the code never addresses
+  ControlKind kind;
+  const char* text;  // UTF-8
+  int x;
+  int y;
+  int width;
+  int height;
+  uint32_t styles;
+};
+
+inline constexpr int kNoControlId = -1;
+
+// A dialog: its size in dialog units, caption and font, and its controls in tab order.
+struct DialogTemplate {
+  int id;
+  int width;
+  int height;
+  const char* caption;  // UTF-8
+  const char* fontFamily;
+  int fontPoints;
+  std::span<const ControlTemplate> controls;
+};
+
+struct StringResource {
+  int id;
+  const char* text;  // UTF-8; "\n" breaks a line
+};
+
+// One picture of an icon, as the bytes of a PNG file.
+struct IconImage {
+  int size;  // width and height in pixels
+  std::span<const unsigned char> png;
+};
+
+struct IconResource {
+  int id;
+  std::span<const IconImage> images;
+};
+
+struct VersionResource {
+  const char* productName;
+  int major;
+  int minor;
+  int patch;
+  int build;
+};
+
+struct ResourceBundle {
+  std::span<const DialogTemplate> dialogs;
+  std::span<const StringResource> strings;
+  std::span<const IconResource> icons;
+  VersionResource version;
+};
+
+// Look-ups in a bundle; null when the id is not there.
+const DialogTemplate* FindDialogTemplate(const ResourceBundle& bundle, int id);
+const char* FindString(const ResourceBundle& bundle, int id);
+const IconResource* FindIcon(const ResourceBundle& bundle, int id);
+
+}  // namespace platform

@@ -1,0 +1,220 @@
+#include "platform/virtual_list_view.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStandardItem>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dialog_window.h"
+#include "platform/list_notifications.h"
+#include "platform/qt_paint_context.h"
+
+namespace platform {
+
+VirtualListView::VirtualListView(DialogWindow& owner, int controlId, QWidget* parent)
+    : QAbstractScrollArea(parent),
+      m_owner(owner),
+      m_controlId(controlId),
+      m_header(new QHeaderView(Qt::Horizontal, this)) {
+  m_header->setModel(&m_columns);
+  m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  m_header->setSectionsClickable(false);
+  m_header->setStretchLastSection(false);
+  m_header->setSectionResizeMode(QHeaderView::Interactive);
+  connect(m_header, &QHeaderView::sectionResized, this, [this] {
+    UpdateScrollBars();
+    viewport()->update();
+  });
+  setFocusPolicy(Qt::StrongFocus);
+  verticalScrollBar()->setSingleStep(1);  // the vertical scroll bar counts rows
+  LayoutHeader();
+}
+
+void VirtualListView::InsertColumn(int column, const QString& caption, int width) {
+  m_columns.insertColumn(column);
+  m_columns.setHorizontalHeaderItem(column, new QStandardItem(caption));
+  m_header->resizeSection(column, width);
+  LayoutHeader();
+  UpdateScrollBars();
+}
+
+int VirtualListView::ColumnWidth(int column) const {
+  return m_header->sectionSize(column);
+}
+
+void VirtualListView::SetItemCount(int32_t count) {
+  m_count = std::max<int32_t>(count, 0);
+  if (m_selected >= m_count) m_selected = -1;
+  if (m_selectionMark >= m_count) m_selectionMark = -1;
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+void VirtualListView::MeasureRows() {
+  MeasureItemInfo measure{m_controlId, m_rowHeight};
+  m_owner.Dispatch(Event::kMeasureItem, m_controlId, &measure);
+  if (measure.itemHeight > 0) m_rowHeight = measure.itemHeight;
+  UpdateScrollBars();
+}
+
+void VirtualListView::UpdateItem(int32_t item) {
+  if (item < 0 || item >= m_count) return;
+  viewport()->update(ItemRect(item));
+}
+
+int VirtualListView::GetItemText(int32_t item, int32_t subItem, char* buffer, int32_t size) {
+  if (size <= 0) return 0;
+  buffer[0] = '\0';
+  DisplayInfoRequest request{
+      m_controlId, DisplayInfoRequest::kText, item, subItem, buffer, size, 0};
+  m_owner.Dispatch(Event::kGetDisplayInfo, m_controlId, &request);
+  return static_cast<int>(std::strlen(buffer));
+}
+
+void VirtualListView::SelectItem(int32_t item) {
+  if (item < 0 || item >= m_count || item == m_selected) return;
+  const int32_t previous = m_selected;
+  if (previous >= 0) {
+    m_selected = -1;
+    UpdateItem(previous);
+    NotifyItemChanged(previous);
+  }
+  m_selected = item;
+  UpdateItem(item);
+  NotifyItemChanged(item);
+}
+
+void VirtualListView::EnsureVisible(int32_t item, bool partialOk) {
+  if (item < 0 || item >= m_count) return;
+  const int32_t top = TopItem();
+  const int partlyVisible = (viewport()->height() + m_rowHeight - 1) / m_rowHeight;
+  const int32_t visible = partialOk ? partlyVisible : WholeRowsVisible();
+  if (item < top) {
+    verticalScrollBar()->setValue(item);
+  } else if (item >= top + visible) {
+    verticalScrollBar()->setValue(item - WholeRowsVisible() + 1);
+  }
+}
+
+int32_t VirtualListView::TopItem() const {
+  return verticalScrollBar()->value();
+}
+
+QRect VirtualListView::ItemRect(int32_t item) const {
+  return QRect(-horizontalScrollBar()->value(), (item - TopItem()) * m_rowHeight,
+               TotalColumnWidth(), m_rowHeight);
+}
+
+void VirtualListView::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  painter.setFont(font());
+  painter.fillRect(event->rect(), Qt::white);
+  QtPaintContext paint(painter);
+  const int32_t top = TopItem();
+  const int32_t end = std::min<int64_t>(
+      m_count, int64_t{top} + (viewport()->height() + m_rowHeight - 1) / m_rowHeight);
+  for (int32_t row = top; row < end; ++row) {
+    const QRect rowRect = ItemRect(row);
+    if (!event->rect().intersects(rowRect)) continue;
+    DrawItemInfo draw{m_controlId, row, row == m_selected ? DrawItemInfo::kSelected : 0u, &paint,
+                      FromQRect(rowRect)};
+    m_owner.Dispatch(Event::kDrawItem, m_controlId, &draw);
+  }
+}
+
+void VirtualListView::mousePressEvent(QMouseEvent* event) {
+  setFocus(Qt::MouseFocusReason);
+  if (event->button() != Qt::LeftButton) return;
+  const int64_t row = int64_t{TopItem()} + event->position().toPoint().y() / m_rowHeight;
+  if (row < m_count) SelectItem(static_cast<int32_t>(row));
+}
+
+void VirtualListView::keyPressEvent(QKeyEvent* event) {
+  const int32_t current = std::max(m_selected, 0);
+  int64_t target;
+  switch (event->key()) {
+    case Qt::Key_Up:
+      target = current - 1;
+      break;
+    case Qt::Key_Down:
+      target = m_selected + 1;
+      break;
+    case Qt::Key_PageUp:
+      target = current - WholeRowsVisible();
+      break;
+    case Qt::Key_PageDown:
+      target = int64_t{current} + WholeRowsVisible();
+      break;
+    case Qt::Key_Home:
+      target = 0;
+      break;
+    case Qt::Key_End:
+      target = m_count - 1;
+      break;
+    default:
+      // Enter, Escape and Tab belong to the dialog.
+      event->ignore();
+      return;
+  }
+  if (m_count == 0) return;
+  const auto row = static_cast<int32_t>(std::clamp<int64_t>(target, 0, m_count - 1));
+  SelectItem(row);
+  EnsureVisible(row, false);
+}
+
+void VirtualListView::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  viewport()->update();  // the selected row is drawn differently with the focus
+}
+
+void VirtualListView::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  viewport()->update();
+}
+
+void VirtualListView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  LayoutHeader();
+  UpdateScrollBars();
+}
+
+void VirtualListView::scrollContentsBy(int, int) {
+  m_header->setOffset(horizontalScrollBar()->value());
+  viewport()->update();
+}
+
+int VirtualListView::TotalColumnWidth() const {
+  return m_header->length();
+}
+
+int VirtualListView::WholeRowsVisible() const {
+  return std::max(viewport()->height() / m_rowHeight, 1);
+}
+
+void VirtualListView::UpdateScrollBars() {
+  const int wholeRows = WholeRowsVisible();
+  verticalScrollBar()->setRange(0, std::max(m_count - wholeRows, 0));
+  verticalScrollBar()->setPageStep(wholeRows);
+  const int width = viewport()->width();
+  horizontalScrollBar()->setRange(0, std::max(TotalColumnWidth() - width, 0));
+  horizontalScrollBar()->setPageStep(width);
+  horizontalScrollBar()->setSingleStep(m_rowHeight);
+}
+
+void VirtualListView::LayoutHeader() {
+  const int height = m_header->sizeHint().height();
+  setViewportMargins(0, height, 0, 0);
+  const QRect area = viewport()->geometry();
+  m_header->setGeometry(area.left(), area.top() - height, area.width(), height);
+}
+
+void VirtualListView::NotifyItemChanged(int32_t item) {
+  ItemChangedNotification notification{m_controlId, item, 0};
+  m_owner.Dispatch(Event::kItemChanged, m_controlId, &notification);
+}
+
+}  // namespace platform

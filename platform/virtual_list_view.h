@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <cstdint>
+
+namespace platform {
+
+class DialogWindow;
+
+// A single-selection report list that holds no text. It keeps its row count (changed by
+// SetItemCount alone, so that a repaint never asks for a row that the dialog no longer
+// has), its selection and its columns; it asks the dialog for cell texts and has the dialog
+// paint every visible row, so a million rows cost no more than ten.
+class VirtualListView final : public QAbstractScrollArea {
+ public:
+  VirtualListView(DialogWindow& owner, int controlId, QWidget* parent);
+
+  void InsertColumn(int column, const QString& caption, int width);
+  int ColumnWidth(int column) const;
+  QHeaderView* Header() const { return m_header; }
+
+  void SetItemCount(int32_t count);
+  int32_t ItemCount() const { return m_count; }
+  // Asks the owner once for the height of every row.
+  void MeasureRows();
+  int RowHeight() const { return m_rowHeight; }
+
+  void UpdateItem(int32_t item);
+  int GetItemText(int32_t item, int32_t subItem, char* buffer, int32_t size);
+
+  void SetSelectionMark(int32_t item) { m_selectionMark = item; }
+  int32_t SelectionMark() const { return m_selectionMark; }
+  void SelectItem(int32_t item);
+  int32_t SelectedItem() const { return m_selected; }
+  void EnsureVisible(int32_t item, bool partialOk);
+
+  int32_t TopItem() const;
+  // Where the row lies in the viewport, across every column.
+  QRect ItemRect(int32_t item) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  int TotalColumnWidth() const;
+  int WholeRowsVisible() const;
+  void UpdateScrollBars();
+  void LayoutHeader();
+  void NotifyItemChanged(int32_t item);
+
+  DialogWindow& m_owner;
+  int m_controlId;
+  QStandardItemModel m_columns;  // column captions only; the header needs a model
+  QHeaderView* m_header;
+  int32_t m_count = 0;
+  int32_t m_selected = -1;
+  int32_t m_selectionMark = -1;
+  int m_rowHeight = 20;
+};
+
+}  // namespace platform

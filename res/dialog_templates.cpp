@@ -1,0 +1,42 @@
+#include "platform/resources.h"
+#include "res/resource_ids.h"
+#include "res/resource_tables.h"
+
+using platform::ControlKind;
+using platform::ControlTemplate;
+using platform::DialogTemplate;
+using platform::kNoControlId;
+using platform::kStyleBorder;
+using platform::kStyleCenter;
+using platform::kStyleCenterVertically;
+using platform::kStyleDefaultButton;
+using platform::kStyleSunken;
+using platform::kStyleTabStop;
+
+namespace {
+
+// The main dialog. The buttons on the right stand Del, Modify, RemoveAll, Save, About from
+// top to bottom, while Tab visits Save before RemoveAll.
+constexpr ControlTemplate kMainDialogControls[] = {
+    {kIdPhraseList, ControlKind::kVirtualList, "List1", 7, 7, 341, 255,
+     kStyleBorder | kStyleTabStop},
+    {kIdAdd, ControlKind::kPushButton, "Add", 357, 267, 67, 17,
+     kStyleDefaultButton | kStyleTabStop},
+    {kIdDel, ControlKind::kPushButton, "Del", 358, 7, 66, 18, kStyleTabStop},
+    {kIdModify, ControlKind::kPushButton, "Modify", 358, 26, 66, 18, kStyleTabStop},
+    {kIdSave, ControlKind::kPushButton, "Save", 358, 64, 66, 18, kStyleTabStop},
+    {kIdRemoveAll, ControlKind::kPushButton, "RemoveAll", 358, 45, 66, 18, kStyleTabStop},
+    {kIdCompEdit, ControlKind::kEdit, "", 7, 267, 53, 17, kStyleBorder | kStyleTabStop},
+    {kIdPhraseEdit, ControlKind::kEdit, "", 74, 267, 275, 17, kStyleBorder | kStyleTabStop},
+    {kNoControlId, ControlKind::kStaticText, "=", 61, 267, 13, 17,
+     kStyleCenter | kStyleCenterVertically | kStyleSunken},
+    {kIdAbout, ControlKind::kPushButton, "About", 358, 83, 66, 18, kStyleTabStop},
+};
+
+constexpr DialogTemplate kTemplates[] = {
+    {kIdMainDialog, 431, 291, "TarnelDemo", "Arial", 10, kMainDialogControls},
+};
+
+}  // namespace
+
+const std::span<const DialogTemplate> kDialogTemplates = kTemplates;

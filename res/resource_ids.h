@@ -1,0 +1,28 @@
+#pragma once
+
+// Ids of the application's resources and of the controls that the code addresses.
+
+// Dialog templates.
+inline constexpr int kIdAboutDialog = 100;
+inline constexpr int kIdMainDialog = 102;
+
+// The application's icon.
+inline constexpr int kIdApplicationIcon = 128;
+
+// The string table.
+inline constexpr int kIdsInputMissing = 21;
+inline constexpr int kIdsCompExists = 22;
+inline constexpr int kIdsInputError = 23;
+inline constexpr int kIdsCompNotFound = 24;
+inline constexpr int kIdsSaveFailed = 25;
+
+// Controls of the main dialog.
+inline constexpr int kIdPhraseList = 1000;
+inline constexpr int kIdAbout = 1002;
+inline constexpr int kIdSave = 1018;
+inline constexpr int kIdModify = 1048;
+inline constexpr int kIdCompEdit = 1112;
+inline constexpr int kIdPhraseEdit = 1114;
+inline constexpr int kIdAdd = 1173;
+inline constexpr int kIdDel = 1174;
+inline constexpr int kIdRemoveAll = 1175;

@@ -1,0 +1,23 @@
+#include "platform/resources.h"
+#include "res/resource_ids.h"
+#include "res/resource_tables.h"
+
+namespace {
+
+// The texts are the program's own, word for word; 23 has a full-width colon after "Error".
+constexpr platform::StringResource kStrings[] = {
+    {kIdsInputMissing, "Input composition and corespondence phrase firstly!"},
+    {kIdsCompExists,
+     "The input comp is existed in list, Do you sure you want to modify its phrase?"},
+    {kIdsInputError,
+     "Input Error\uFF1A\nComp can be only letters and \".\" and \"-\";\nComp do not begin with "
+     "digit;\nLength of comp should less 20;\nLength of phrase should less 1000"},
+    {kIdsCompNotFound, "Can't find you specified comp!"},
+    {kIdsSaveFailed,
+     "The phrase file could not be saved!\nYour changes are not on disk yet; keep the program "
+     "open and try Save again."},
+};
+
+}  // namespace
+
+const std::span<const platform::StringResource> kStringTable = kStrings;

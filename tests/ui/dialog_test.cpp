@@ -1,0 +1,122 @@
+#include "platform/dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "platform/dialog_window.h"
+#include "tests/ui/test_application.h"
+
+namespace {
+
+constexpr int kIdProbeDialog = 7;
+constexpr int kIdEdit = 10;
+constexpr int kIdDefault = 11;
+constexpr int kIdOther = 12;
+
+constexpr platform::ControlTemplate kProbeControls[] = {
+    {kIdEdit, platform::ControlKind::kEdit, "", 4, 4, 80, 12,
+     platform::kStyleBorder | platform::kStyleTabStop},
+    {kIdDefault, platform::ControlKind::kPushButton, "Go", 4, 20, 40, 14,
+     platform::kStyleDefaultButton | platform::kStyleTabStop},
+    {kIdOther, platform::ControlKind::kPushButton, "Other", 50, 20, 40, 14,
+     platform::kStyleTabStop},
+};
+constexpr platform::DialogTemplate kProbeTemplates[] = {
+    {kIdProbeDialog, 100, 40, "Probe", "Arial", 10, kProbeControls},
+};
+const platform::ResourceBundle kProbeResources{kProbeTemplates, {}, {}, {"Probe", 1, 0, 0, 0}};
+
+// Records every event its message map routes, as "event:id" plus what the edit box held.
+class ProbeDialog : public platform::Dialog {
+ public:
+  ProbeDialog() : platform::Dialog(kIdProbeDialog) {}
+
+  void Write(const char* text) { SetDlgItemText(kIdEdit, text, static_cast<int>(strlen(text))); }
+  std::string Read(int size) const {
+    std::string text(static_cast<size_t>(size), '\0');
+    text.resize(static_cast<size_t>(GetDlgItemText(kIdEdit, text.data(), size)));
+    return text;
+  }
+
+  std::vector<std::string> events;
+
+ protected:
+  std::span<const platform::MessageMapEntry> GetMessageMap() const override {
+    static constexpr platform::MessageMapEntry kEntries[] = {
+        platform::MapClicked<&ProbeDialog::OnDefault>(kIdDefault),
+        platform::MapClicked<&ProbeDialog::OnOther>(kIdOther),
+        platform::MapEditChanged<&ProbeDialog::OnChangeEdit>(kIdEdit),
+    };
+    return kEntries;
+  }
+
+ private:
+  void OnDefault() { events.push_back("clicked:default"); }
+  void OnOther() { events.push_back("clicked:other"); }
+  void OnChangeEdit() {
+    char text[32];
+    GetDlgItemText(kIdEdit, text, sizeof text);
+    events.push_back(std::string("changed:") + text);
+  }
+};
+
+class DialogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dialog.Create();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.Window()));
+  }
+
+  QWidget* Control(int id) { return dialog.Window()->Control(id); }
+
+  TestApplication application{kProbeResources};
+  ProbeDialog dialog;
+};
+
+TEST_F(DialogTest, EditChangesArriveBeforeTheWriteReturnsForProgramAndUser) {
+  dialog.Write("ab");
+  EXPECT_EQ(dialog.events, (std::vector<std::string>{"changed:ab"}));
+  QTest::keyClick(Control(kIdEdit), Qt::Key_C);
+  EXPECT_EQ(dialog.events, (std::vector<std::string>{"changed:ab", "changed:abc"}));
+}
+
+TEST_F(DialogTest, EnterPressesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
+  QTest::keyClick(Control(kIdEdit), Qt::Key_Return);
+  Control(kIdOther)->setFocus();
+  QTest::keyClick(Control(kIdOther), Qt::Key_Return);
+  EXPECT_EQ(dialog.events, (std::vector<std::string>{"clicked:default", "clicked:other"}));
+}
+
+TEST_F(DialogTest, TabVisitsTheControlsInTemplateOrder) {
+  EXPECT_EQ(QApplication::focusWidget(), Control(kIdEdit)) << "focus starts on the first tab stop";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Control(kIdDefault));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Control(kIdOther));
+}
+
+TEST_F(DialogTest, EscapeEndsTheDialogWithCancel) {
+  QTest::keyClick(Control(kIdEdit), Qt::Key_Escape);
+  EXPECT_FALSE(dialog.Window()->isVisible());
+  EXPECT_EQ(dialog.Window()->result(), platform::kIdCancel);
+  EXPECT_TRUE(dialog.events.empty());
+}
+
+TEST_F(DialogTest, TheCloseBoxEndsTheDialogWithCancel) {
+  dialog.Window()->close();
+  EXPECT_FALSE(dialog.Window()->isVisible());
+  EXPECT_EQ(dialog.Window()->result(), platform::kIdCancel);
+}
+
+TEST_F(DialogTest, ReadingABoxNeverCutsACharacterInHalf) {
+  dialog.Write("ab\xE4\xB8\xAD");  // "ab" and a three-byte character
+  EXPECT_EQ(dialog.Read(5), "ab");
+  EXPECT_EQ(dialog.Read(6), "ab\xE4\xB8\xAD");
+}
+
+}  // namespace
