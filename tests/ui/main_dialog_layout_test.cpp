@@ -71,4 +71,11 @@ TEST_F(MainDialogLayoutTest, TheListHasTheCompAndPhraseColumns) {
   EXPECT_EQ(header->sectionSize(1), 500);
 }
 
+TEST_F(MainDialogLayoutTest, TheCaptionCarriesTheApplicationIconInBothSizes) {
+  const QList<QSize> sizes = dialog.Window()->windowIcon().availableSizes();
+  EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+  EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+  EXPECT_EQ(dialog.Window()->windowTitle(), QStringLiteral("TarnelDemo"));
+}
+
 }  // namespace
