@@ -2,26 +2,39 @@
 
 #include <cstdio>
 
-// Reads a text file line by line into the caller's buffer, without line ends, skipping lines
-// that start with the comment character or with NUL. Applies the translations of a text-mode
-// stream itself: CR LF reads as LF, a lone CR is an ordinary byte, Ctrl-Z ends the input.
+// Reads a text file line by line into the caller's buffer, without line ends, passing over
+// lines that start with the comment character or with NUL. Applies the translations of a
+// text-mode stream itself: CR LF reads as LF, a lone CR is an ordinary byte, a Ctrl-Z byte
+// (0x1A) ends the input.
 class CLineReader {
  public:
+  // With comment character 0 no line is passed over.
   explicit CLineReader(char commentChar);
+  // Closes the file if it is open.
   virtual ~CLineReader();
 
   CLineReader(const CLineReader&) = delete;
   CLineReader& operator=(const CLineReader&) = delete;
 
-  // 1 when the file was opened for reading, 0 otherwise. Only on a closed reader.
+  // 1 when the file was opened for reading, 0 otherwise (a directory cannot be opened). Only
+  // on a closed reader.
   int Open(const char* path);
-  // The next line that is not skipped, in `buffer` (at most size - 1 bytes and a NUL);
-  // null at the end of the input or on a read error.
+  // Passes over a UTF-8 byte-order mark at the start of the file. Right after Open only.
+  void SkipByteOrderMark();
+  // The next line that is not passed over, in `buffer`: at most size - 1 bytes and a NUL,
+  // without its LF. A longer line arrives in pieces of size - 1 bytes, each handed out (or
+  // passed over) as a line of its own. A NUL byte inside a line ends what the caller sees of
+  // it. Null at the end of the input or on a read error. Requires size >= 2.
   char* ReadLine(char* buffer, int size);
   // Closes the file; does nothing when the reader is closed.
   void Close();
 
  private:
+  // Copies bytes of the translated stream into `buffer` until a LF has been copied, size - 1
+  // bytes have been copied or the input ends, and puts a NUL behind them. False when the
+  // input ended before any byte, or on a read error.
+  bool ReadRaw(char* buffer, int size);
+
   char m_commentChar;
   FILE* m_file = nullptr;
 };

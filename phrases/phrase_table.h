@@ -6,45 +6,76 @@
 #include "phrases/phrase_entry.h"
 
 // The phrase dictionary: entries kept in ascending comp order, each comp at most once. The
-// table owns every entry's phrase text.
+// table owns every entry's phrase text: whoever builds an entry allocates its phrase with
+// malloc, and once the entry is in the table only the table frees it.
 class CPhraseTable : public CBlockArray<PhraseEntry> {
  public:
-  // Results of the keyed operations; an index (0 or more) means success.
+  // Results of the keyed operations; an index (0 or more) means success. The dialog relies on
+  // these numbers.
   static constexpr int32_t kNotFound = -1;  // also: Add found the comp already present
   static constexpr int32_t kBadComp = -2;
   static constexpr int32_t kBadPhrase = -3;
+  // Memory ran out before the entry could be stored. It shares its number with kBadPhrase so
+  // that the dialog reports the input as not taken and changes nothing; -1 would make it offer
+  // to modify an entry that does not exist.
+  static constexpr int32_t kNoMemory = kBadPhrase;
 
   static constexpr int32_t kMaxCompLen = 20;
   static constexpr int32_t kMaxPhraseLen = 1000;
 
   CPhraseTable() = default;
+  // Frees every phrase and every block.
   ~CPhraseTable() override;
 
   CPhraseTable(const CPhraseTable&) = delete;
   CPhraseTable& operator=(const CPhraseTable&) = delete;
 
-  // The comp and phrase rules for typed input; 1 for true, 0 for false.
+  // The comp and phrase rules for typed input; 1 for true, 0 for false. A comp is empty or
+  // 1 to 20 bytes of "a" to "z", "." and "-" that does not begin with "."; a phrase has at
+  // most 1000 bytes.
   static int32_t IsCompChar(char c);
   static int32_t IsValidComp(const char* comp);
   static int32_t IsValidPhrase(const char* phrase);
 
-  // Stores a built entry at its place in comp order. Returns its index, or -1 when its comp
-  // is present (or the entry could not be stored); only on success does the table take over
-  // `entry.phrase`.
+  // Stores a built entry at its place in comp order. Returns its index, kNotFound when its
+  // comp is present, or kNoMemory when no block could be had. Only on success does the table
+  // take over `entry.phrase`; otherwise the caller still owns it. Leaves m_modified alone.
   int32_t InsertSorted(const PhraseEntry& entry);
 
+  // The keyed operations. Each returns the index of the entry concerned or a negative result
+  // code; invalid input is refused before anything is allocated or looked up, an invalid comp
+  // first. Add, Remove and Modify set m_modified when they succeed.
+  //
+  // Add: kNotFound when the comp is present, kBadComp, kBadPhrase, or kNoMemory.
   int32_t Add(const char* comp, const char* phrase);
+  // Remove: kNotFound when no entry has this text as its comp; the text is not validated.
   int32_t Remove(const char* comp);
+  // Modify: replaces the phrase of a present comp; kNotFound, kBadComp, kBadPhrase, or
+  // kNoMemory (then the old phrase stays).
   int32_t Modify(const char* comp, const char* phrase);
+  // Find: kNotFound when absent or when the comp breaks the comp rule. Changes no entry.
   int32_t Find(const char* comp);
+  // Empties the table and sets m_modified, even when it was empty already.
   void RemoveAll();
 
-  // The phrase file. Load returns the number of lines taken (0 when the file cannot be
-  // opened); Save returns 1 once the whole file is safely on disk, 0 otherwise.
+  // The phrase file. Load merges the file's entries into the table, an entry already present
+  // winning over a line with the same comp, then clears m_modified; it returns the number of
+  // lines taken, or 0 (changing nothing) when the file cannot be opened. Save replaces the
+  // file with the table, sorted, one "comp = phrase" line with CR LF per entry; it returns 1
+  // once the whole new file is on disk and 0 otherwise, and then the old file is untouched.
   int32_t Load(const char* path);
   int32_t Save(const char* path);
 
   // Parses one line of the file (without its line end) into a cleared entry; 1 when the line
-  // fits the grammar and `entry` owns a fresh phrase copy, 0 when it is rejected.
+  // fits the grammar and `entry` owns a fresh phrase copy, 0 when it is rejected (or the copy
+  // could not be allocated), and then nothing is allocated.
   static int32_t ParseLine(const char* line, PhraseEntry* entry);
+
+ private:
+  // A malloc'ed copy of `length` bytes of `text` and a NUL, or null when memory runs out.
+  static char* CopyPhrase(const char* text, int32_t length);
+  // Fills `key` with `comp` for a lookup; false when the text is too long to be a comp.
+  static bool MakeKey(const char* comp, PhraseEntry* key);
+  // The index of the entry whose comp equals the key's, or kNotFound.
+  int32_t IndexOf(const PhraseEntry& key);
 };

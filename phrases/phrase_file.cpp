@@ -1,0 +1,89 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "phrases/file_replacement.h"
+#include "phrases/line_reader.h"
+#include "phrases/phrase_table.h"
+
+namespace {
+
+constexpr char kCommentChar = '#';
+// Holds every line in the written form (at most 1023 bytes before its line end); a longer
+// line arrives in pieces that are parsed as lines of their own.
+constexpr int kLineBufferSize = 1100;
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+const char* SkipBlanks(const char* text) {
+  while (IsBlank(*text)) ++text;
+  return text;
+}
+
+bool WriteBytes(FILE* stream, const void* bytes, size_t length) {
+  return fwrite_unlocked(bytes, 1, length, stream) == length;
+}
+
+}  // namespace
+
+int32_t CPhraseTable::ParseLine(const char* line, PhraseEntry* entry) {
+  int32_t compLen = 0;
+  for (; line[compLen] != '\0' && line[compLen] != '=' && !IsBlank(line[compLen]); ++compLen) {
+    if (!IsCompChar(line[compLen])) return 0;
+  }
+  if (compLen > kMaxCompLen) return 0;
+  entry->compLen = static_cast<int8_t>(compLen);
+  std::memcpy(entry->comp, line, static_cast<size_t>(compLen));
+  entry->comp[compLen] = '\0';
+
+  const char* separator = SkipBlanks(line + compLen);
+  if (*separator != '=') return 0;
+  const char* phrase = SkipBlanks(separator + 1);
+  const size_t phraseLen = std::strlen(phrase);
+  if (phraseLen > static_cast<size_t>(kMaxPhraseLen)) return 0;
+  // Without its copy the line is skipped like a rejected one; the load goes on.
+  entry->phrase = CopyPhrase(phrase, static_cast<int32_t>(phraseLen));
+  if (entry->phrase == nullptr) return 0;
+  entry->phraseLen = static_cast<int16_t>(phraseLen);
+  return 1;
+}
+
+int32_t CPhraseTable::Load(const char* path) {
+  CLineReader reader(kCommentChar);
+  if (!reader.Open(path)) return 0;
+  reader.SkipByteOrderMark();
+  char line[kLineBufferSize];
+  int32_t taken = 0;
+  while (reader.ReadLine(line, sizeof(line)) != nullptr) {
+    PhraseEntry entry;
+    std::memset(&entry, 0, sizeof(entry));
+    if (!ParseLine(line, &entry)) continue;
+    // A comp already present keeps its entry; an entry that found no room is dropped too.
+    if (InsertSorted(entry) >= 0) {
+      ++taken;
+    } else {
+      std::free(entry.phrase);
+    }
+  }
+  reader.Close();
+  m_modified = 0;
+  return taken;
+}
+
+int32_t CPhraseTable::Save(const char* path) {
+  CFileReplacement replacement;
+  if (!replacement.Begin(path)) return 0;
+  FILE* stream = replacement.Stream();
+  bool written = true;
+  for (int32_t index = 0; written && index < m_count; ++index) {
+    const PhraseEntry* entry = GetAt(index);
+    written = WriteBytes(stream, entry->comp, static_cast<size_t>(entry->compLen)) &&
+              WriteBytes(stream, " = ", 3) &&
+              WriteBytes(stream, entry->phrase, static_cast<size_t>(entry->phraseLen)) &&
+              WriteBytes(stream, "\r\n", 2);
+  }
+  // An abandoned replacement removes its temporary file and leaves the old file alone.
+  return written && replacement.Commit() ? 1 : 0;
+}

@@ -1,0 +1,118 @@
+#include "phrases/phrase_table.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "container/allocation.h"
+
+CPhraseTable::~CPhraseTable() {
+  RemoveAll();
+}
+
+int32_t CPhraseTable::IsCompChar(char c) {
+  return ((c >= 'a' && c <= 'z') || c == '.' || c == '-') ? 1 : 0;
+}
+
+int32_t CPhraseTable::IsValidComp(const char* comp) {
+  if (comp[0] == '.' || (comp[0] >= '0' && comp[0] <= '9')) return 0;
+  int32_t length = 0;
+  for (; comp[length] != '\0'; ++length) {
+    // A 21st byte breaks the rule as much as a wrong one.
+    if (!IsCompChar(comp[length]) || length == kMaxCompLen) return 0;
+  }
+  return 1;
+}
+
+int32_t CPhraseTable::IsValidPhrase(const char* phrase) {
+  const size_t limit = static_cast<size_t>(kMaxPhraseLen);
+  return strnlen(phrase, limit + 1) <= limit ? 1 : 0;
+}
+
+char* CPhraseTable::CopyPhrase(const char* text, int32_t length) {
+  const size_t size = static_cast<size_t>(length) + 1;
+  auto* copy = static_cast<char*>(allocation::AllocateBytes(size));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, text, size - 1);
+  copy[size - 1] = '\0';
+  return copy;
+}
+
+bool CPhraseTable::MakeKey(const char* comp, PhraseEntry* key) {
+  std::memset(key, 0, sizeof(*key));
+  const size_t length = std::strlen(comp);
+  // A longer text can match no stored comp; cutting it down could match the wrong one.
+  if (length > static_cast<size_t>(kMaxCompLen)) return false;
+  std::memcpy(key->comp, comp, length + 1);
+  key->compLen = static_cast<int8_t>(length);
+  return true;
+}
+
+int32_t CPhraseTable::IndexOf(const PhraseEntry& key) {
+  if (m_count == 0) return kNotFound;
+  return Search(&key, 0, m_count, CompareComp, nullptr);
+}
+
+int32_t CPhraseTable::InsertSorted(const PhraseEntry& entry) {
+  if (m_count == 0) return Append(entry) < 0 ? kNoMemory : 0;
+  int32_t insertionPoint = -1;
+  if (Search(&entry, 0, m_count, CompareComp, &insertionPoint) >= 0) return kNotFound;
+  return InsertAt(insertionPoint, entry) < 0 ? kNoMemory : insertionPoint;
+}
+
+int32_t CPhraseTable::Add(const char* comp, const char* phrase) {
+  if (!IsValidComp(comp)) return kBadComp;
+  if (!IsValidPhrase(phrase)) return kBadPhrase;
+  PhraseEntry entry;
+  MakeKey(comp, &entry);
+  entry.phraseLen = static_cast<int16_t>(std::strlen(phrase));
+  entry.phrase = CopyPhrase(phrase, entry.phraseLen);
+  if (entry.phrase == nullptr) return kNoMemory;
+  const int32_t index = InsertSorted(entry);
+  if (index < 0) {
+    std::free(entry.phrase);
+    return index;
+  }
+  m_modified = 1;
+  return index;
+}
+
+int32_t CPhraseTable::Remove(const char* comp) {
+  PhraseEntry key;
+  if (!MakeKey(comp, &key)) return kNotFound;
+  const int32_t index = IndexOf(key);
+  if (index < 0) return kNotFound;
+  std::free(GetAt(index)->phrase);
+  RemoveAt(index);
+  m_modified = 1;
+  return index;
+}
+
+int32_t CPhraseTable::Modify(const char* comp, const char* phrase) {
+  if (!IsValidComp(comp)) return kBadComp;
+  if (!IsValidPhrase(phrase)) return kBadPhrase;
+  PhraseEntry entry;
+  MakeKey(comp, &entry);
+  const int32_t index = IndexOf(entry);
+  if (index < 0) return kNotFound;
+  // The new copy is made before the old one is freed, so a failure leaves the entry whole.
+  entry.phraseLen = static_cast<int16_t>(std::strlen(phrase));
+  entry.phrase = CopyPhrase(phrase, entry.phraseLen);
+  if (entry.phrase == nullptr) return kNoMemory;
+  std::free(GetAt(index)->phrase);
+  SetAt(index, entry);
+  m_modified = 1;
+  return index;
+}
+
+int32_t CPhraseTable::Find(const char* comp) {
+  if (!IsValidComp(comp)) return kNotFound;
+  PhraseEntry key;
+  MakeKey(comp, &key);
+  return IndexOf(key);
+}
+
+void CPhraseTable::RemoveAll() {
+  for (int32_t index = 0; index < m_count; ++index) std::free(GetAt(index)->phrase);
+  Clear();
+  m_modified = 1;
+}

@@ -1,0 +1,113 @@
+#include "phrases/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_files.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr int kLoaderBufferSize = 1100;
+const std::string k1099(1099, 'x');
+
+struct ReaderCase {
+  const char* name;
+  std::string bytes;
+  Lines lines;
+  char commentChar = '#';
+  bool skipMark = false;
+};
+
+// Every line ReadLine hands out, up to the first null, as the caller sees it (up to a NUL).
+Lines ReadAll(const std::string& path, char commentChar, bool skipMark) {
+  CLineReader reader(commentChar);
+  EXPECT_EQ(reader.Open(path.c_str()), 1);
+  if (skipMark) reader.SkipByteOrderMark();
+  Lines lines;
+  char buffer[kLoaderBufferSize];
+  while (const char* line = reader.ReadLine(buffer, sizeof(buffer))) lines.emplace_back(line);
+  EXPECT_EQ(reader.ReadLine(buffer, sizeof(buffer)), nullptr) << "the end stays the end";
+  return lines;
+}
+
+class LineReader : public testing::TestWithParam<ReaderCase> {
+ protected:
+  TemporaryDirectory m_directory;
+};
+
+TEST_P(LineReader, HandsOutTheLinesOfTextMode) {
+  const ReaderCase& c = GetParam();
+  const std::string path = m_directory.File("lines.txt");
+  WriteFileBytes(path, c.bytes);
+  EXPECT_EQ(ReadAll(path, c.commentChar, c.skipMark), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RawBytes, LineReader,
+    testing::Values(
+        ReaderCase{"EmptyFile", "", {}}, ReaderCase{"CrLfEndsALine", "a\r\nb\r\n", {"a", "b"}},
+        ReaderCase{"LfEndsALine", "a\nb\n", {"a", "b"}},
+        ReaderCase{"LoneCrIsAByte", "a\rb\r\n", {"a\rb"}},
+        ReaderCase{"CrBeforeCrLf", "a\r\r\n", {"a\r"}}, ReaderCase{"CrAtTheEnd", "a\r", {"a\r"}},
+        ReaderCase{"NoFinalLineEnd", "a\nlast", {"a", "last"}},
+        ReaderCase{"EmptyLineIsReturned", "\r\n\n", {"", ""}},
+        ReaderCase{"CommentsSkippedOnlyAtTheStart",
+                   "# c\r\n\r\nabc = x\r\n  # y\r\n",
+                   {"", "abc = x", "  # y"}},
+        ReaderCase{"NulFirstSkipsTheLine", std::string("\0abc\nd\n", 7), {"d"}},
+        ReaderCase{"NulFurtherOnCutsTheLine", std::string("ab\0cd\nef\n", 9), {"ab", "ef"}},
+        ReaderCase{"CtrlZEndsTheInput",
+                   "a\n\x1a"
+                   "b\n",
+                   {"a"}},
+        ReaderCase{"CtrlZInsideALine",
+                   "ab\x1a"
+                   "cd\nef\n",
+                   {"ab"}},
+        ReaderCase{"CrBeforeCtrlZ",
+                   "a\r\x1a"
+                   "b",
+                   {"a\r"}},
+        ReaderCase{"Line1099ThenItsLineEnd", k1099 + "\r\n" + "b\n", {k1099, "", "b"}},
+        ReaderCase{"Line1098WithCrLf", k1099.substr(1) + "\r\nb\n", {k1099.substr(1), "b"}},
+        ReaderCase{"Line1100InTwoPieces", k1099 + "y\n", {k1099, "y"}},
+        ReaderCase{"LongLineInPieces", k1099 + k1099 + "tail\r\n", {k1099, k1099, "tail"}},
+        ReaderCase{"PieceStartingWithCommentIsSkipped", k1099 + "#tail\nb\n", {k1099, "b"}},
+        ReaderCase{
+            "CommentZeroSkipsNothing", std::string("#a\n\0b\nc\n", 8), {"#a", "", "c"}, '\0'},
+        ReaderCase{"ByteOrderMarkPassedOver",
+                   "\xEF\xBB\xBF"
+                   "a\n",
+                   {"a"},
+                   '#',
+                   true},
+        ReaderCase{"ByteOrderMarkBeforeComment", "\xEF\xBB\xBF# c\na\n", {"a"}, '#', true},
+        ReaderCase{"PartOfAMarkIsKept",
+                   "\xEF\xBB"
+                   "a\n",
+                   {"\xEF\xBB"
+                    "a"},
+                   '#',
+                   true},
+        ReaderCase{"ShortFileWithoutMark", "a", {"a"}, '#', true},
+        ReaderCase{"MarkNotPassedOverUnasked",
+                   "\xEF\xBB\xBF"
+                   "a\n",
+                   {"\xEF\xBB\xBF"
+                    "a"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineReaderOpen, RefusesWhatCannotBeRead) {
+  TemporaryDirectory directory;
+  CLineReader reader('#');
+  EXPECT_EQ(reader.Open(directory.File("missing.txt").c_str()), 0);
+  EXPECT_EQ(reader.Open(directory.path().c_str()), 0) << "a directory is no text file";
+  reader.Close();
+  reader.Close();
+}
+
+}  // namespace

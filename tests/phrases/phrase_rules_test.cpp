@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "container/allocation.h"
+#include "phrases/phrase_table.h"
+
+namespace {
+
+TEST(CompChar, OnlyLowercaseLettersDotAndHyphen) {
+  for (int code = 0; code < 256; ++code) {
+    const char c = static_cast<char>(code);
+    const bool expected = (c >= 'a' && c <= 'z') || c == '.' || c == '-';
+    EXPECT_EQ(CPhraseTable::IsCompChar(c), expected ? 1 : 0) << "byte " << code;
+  }
+}
+
+struct RuleCase {
+  const char* name;
+  std::string text;
+  int32_t valid;
+};
+
+class ValidComp : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(ValidComp, FollowsTheCompRule) {
+  EXPECT_EQ(CPhraseTable::IsValidComp(GetParam().text.c_str()), GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, ValidComp,
+    testing::Values(RuleCase{"Empty", "", 1}, RuleCase{"Letters", "abc", 1},
+                    RuleCase{"DotsAndHyphensInside", "a.b-c.", 1},
+                    RuleCase{"LeadingHyphen", "-ab", 1}, RuleCase{"LeadingDot", ".ab", 0},
+                    RuleCase{"LeadingDigit", "9ab", 0}, RuleCase{"DigitInside", "a9b", 0},
+                    RuleCase{"Capital", "Abc", 0}, RuleCase{"CapitalInside", "aBc", 0},
+                    RuleCase{"Blank", "a b", 0}, RuleCase{"HighByte", "ab\xC3\xA9", 0},
+                    RuleCase{"TwentyBytes", std::string(20, 'a'), 1},
+                    RuleCase{"TwentyOneBytes", std::string(21, 'a'), 0},
+                    RuleCase{"LongAndInvalid", std::string(30, 'a') + "A", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ValidPhrase : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(ValidPhrase, CountsBytesOnly) {
+  EXPECT_EQ(CPhraseTable::IsValidPhrase(GetParam().text.c_str()), GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, ValidPhrase,
+    testing::Values(RuleCase{"Empty", "", 1}, RuleCase{"AnyBytes", "A 9 = # \t\x80\xFF", 1},
+                    RuleCase{"ThousandBytes", std::string(1000, 'x'), 1},
+                    RuleCase{"ThousandOneBytes", std::string(1001, 'x'), 0},
+                    RuleCase{"MultiByteCharactersCountTheirBytes",
+                             std::string(333, 'x') + std::string(334 * 2, '\xA4'), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LineCase {
+  const char* name;
+  std::string line;
+  bool accepted;
+  std::string comp;
+  std::string phrase;
+};
+
+class ParseLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(ParseLine, FollowsTheGrammar) {
+  const LineCase& c = GetParam();
+  PhraseEntry entry;
+  std::memset(&entry, 0, sizeof(entry));
+  allocation::Disarm();
+  const int32_t result = CPhraseTable::ParseLine(c.line.c_str(), &entry);
+  const uint64_t allocations = allocation::Disarm();
+  if (!c.accepted) {
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(allocations, 0u) << "a rejected line allocates nothing";
+    EXPECT_EQ(entry.phrase, nullptr);
+    return;
+  }
+  ASSERT_EQ(result, 1);
+  EXPECT_EQ(allocations, 1u);
+  EXPECT_EQ(entry.compLen, static_cast<int8_t>(c.comp.size()));
+  EXPECT_EQ(std::string(entry.comp, sizeof(entry.comp)),
+            c.comp + std::string(sizeof(entry.comp) - c.comp.size(), '\0'));
+  EXPECT_EQ(entry.phraseLen, static_cast<int16_t>(c.phrase.size()));
+  ASSERT_NE(entry.phrase, nullptr);
+  EXPECT_EQ(std::string(entry.phrase, c.phrase.size() + 1), c.phrase + '\0');
+  std::free(entry.phrase);
+}
+
+const std::string kComp20(20, 'c');
+const std::string kPhrase1000(1000, 'p');
+
+INSTANTIATE_TEST_SUITE_P(
+    Grammar, ParseLine,
+    testing::Values(
+        LineCase{"NoBlanks", "abc=def", true, "abc", "def"},
+        LineCase{"SpacesAroundEquals", "abc = def", true, "abc", "def"},
+        LineCase{"SpacesBeforeEquals", "abc   =def", true, "abc", "def"},
+        LineCase{"Tabs", "abc\t=\t\tdef", true, "abc", "def"},
+        LineCase{"Comp20", kComp20 + " = x", true, kComp20, "x"},
+        LineCase{"Comp21", kComp20 + "c = x", false, "", ""},
+        LineCase{"Phrase1000", "a = " + kPhrase1000, true, "a", kPhrase1000},
+        LineCase{"Phrase1001", "a = " + kPhrase1000 + "p", false, "", ""},
+        LineCase{"LongestWrittenLine", kComp20 + " = " + kPhrase1000, true, kComp20, kPhrase1000},
+        LineCase{"Capital", "ABC = x", false, "", ""}, LineCase{"Digit", "a1 = x", false, "", ""},
+        LineCase{"HighByteInComp", "ab\xC3\xA9 = x", false, "", ""},
+        LineCase{"HashInComp", "ab#c = x", false, "", ""},
+        LineCase{"LeadingBlanks", "  abc = x", false, "", ""},
+        LineCase{"IndentedComment", "  # x", false, "", ""},
+        LineCase{"EmptyLine", "", false, "", ""}, LineCase{"CompOnly", "abc", false, "", ""},
+        LineCase{"NoEquals", "abc def", false, "", ""},
+        LineCase{"LeadingDot", ".abc = x", true, ".abc", "x"},
+        LineCase{"LeadingHyphen", "-a.b = x", true, "-a.b", "x"},
+        LineCase{"EmptyComp", "= x", true, "", "x"},
+        LineCase{"BlanksThenEquals", " \t= x", true, "", "x"},
+        LineCase{"EmptyPhrase", "abc =", true, "abc", ""},
+        LineCase{"OnlyBlanksAfterEquals", "abc =  ", true, "abc", ""},
+        LineCase{"TrailingBlanksKept", "abc = x  ", true, "abc", "x  "},
+        LineCase{"PhraseKeepsEqualsHashAndTabs", "a = b = #c\td", true, "a", "b = #c\td"},
+        LineCase{"PhraseKeepsHighBytesAndCr", "a = \xE4\xBD\xA0\r\xE5\xA5\xBD", true, "a",
+                 "\xE4\xBD\xA0\r\xE5\xA5\xBD"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseLineMemory, SkipsTheLineWhenThePhraseCopyCannotBeMade) {
+  PhraseEntry entry;
+  std::memset(&entry, 0, sizeof(entry));
+  allocation::FailNth(1);
+  EXPECT_EQ(CPhraseTable::ParseLine("abc = def", &entry), 0);
+  allocation::Disarm();
+  EXPECT_EQ(entry.phrase, nullptr);
+}
+
+}  // namespace
