@@ -1,9 +1,59 @@
 #include "ui/main_dlg.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "platform/application.h"
+#include "platform/message_box.h"
 #include "res/resource_ids.h"
+
+using platform::MessageBoxStyle;
+using platform::ShowMessageBox;
+
+namespace {
+
+// Room for the longest comp and phrase the table accepts, and a NUL: longer box texts are
+// cut before any check.
+constexpr int kCompBufferSize = CPhraseTable::kMaxCompLen + 1;
+constexpr int kPhraseBufferSize = CPhraseTable::kMaxPhraseLen + 1;
+
+constexpr int kRowHeight = 20;
+constexpr int kCompColumnWidth = 80;
+constexpr int kPhraseColumnWidth = 500;
+
+constexpr platform::Color kBlue{0, 0, 255};
+constexpr platform::Color kRed{255, 0, 0};
+constexpr platform::Color kWhite{255, 255, 255};
+constexpr platform::Color kBlack{0, 0, 0};
+
+// At most size - 1 of the `length` bytes of `text`, then a NUL.
+void CopyBounded(char* buffer, int32_t size, const char* text, int32_t length) {
+  if (size <= 0) return;
+  const int32_t count = std::min(length, size - 1);
+  std::memcpy(buffer, text, static_cast<size_t>(count));
+  buffer[count] = '\0';
+}
+
+}  // namespace
 
 CMainDlg::CMainDlg(platform::Dialog* parent)
     : platform::Dialog(kIdMainDialog, parent), m_hIcon(platform::Icon::Load(kIdApplicationIcon)) {}
+
+std::span<const platform::MessageMapEntry> CMainDlg::GetMessageMap() const {
+  static constexpr platform::MessageMapEntry kEntries[] = {
+      platform::MapClicked<&CMainDlg::OnSave>(kIdSave),
+      platform::MapClicked<&CMainDlg::OnAdd>(kIdAdd),
+      platform::MapClicked<&CMainDlg::OnDel>(kIdDel),
+      platform::MapClicked<&CMainDlg::OnModify>(kIdModify),
+      platform::MapEditChanged<&CMainDlg::OnChangeComp>(kIdCompEdit),
+      platform::MapClicked<&CMainDlg::OnRemoveAll>(kIdRemoveAll),
+      platform::MapItemChanged<&CMainDlg::OnItemChangedList>(kIdPhraseList),
+      platform::MapGetDisplayInfo<&CMainDlg::OnGetDispInfoList>(kIdPhraseList),
+      platform::MapDrawItem<&CMainDlg::OnDrawItem>(),
+      platform::MapMeasureItem<&CMainDlg::OnMeasureItem>(),
+  };
+  return kEntries;
+}
 
 void CMainDlg::DoDataExchange() {
   AttachList(kIdPhraseList, m_list);
@@ -12,8 +62,148 @@ void CMainDlg::DoDataExchange() {
 bool CMainDlg::OnInitDialog() {
   platform::Dialog::OnInitDialog();
   SetIcon(m_hIcon);
-  m_list.InsertColumn(0, "comp", 80);
-  m_list.InsertColumn(1, "phrase", 500);
-  m_list.SetItemCount(0);
+  m_fileLocation = LocatePhraseFile(platform::Application::Current().ExecutableDirectory());
+  m_list.InsertColumn(0, "comp", kCompColumnWidth);
+  m_list.InsertColumn(1, "phrase", kPhraseColumnWidth);
+  // A missing or unreadable file leaves the table empty, without a word.
+  m_table.Load(m_fileLocation.loadPath.c_str());
+  m_list.SetItemCount(m_table.m_count);
   return true;
+}
+
+void CMainDlg::OnSave() {
+  // Closing the program after an unnoticed failure would lose the changes, so it is told.
+  const bool saved = PrepareSaveDirectory(m_fileLocation.savePath) &&
+                     m_table.Save(m_fileLocation.savePath.c_str()) != 0;
+  if (!saved) ShowMessageBox(kIdsSaveFailed, MessageBoxStyle::kOk);
+}
+
+void CMainDlg::OnAdd() {
+  char comp[kCompBufferSize];
+  char phrase[kPhraseBufferSize];
+  GetDlgItemText(kIdCompEdit, comp, kCompBufferSize);
+  GetDlgItemText(kIdPhraseEdit, phrase, kPhraseBufferSize);
+  if (comp[0] == '\0' || phrase[0] == '\0') {
+    ShowMessageBox(kIdsInputMissing, MessageBoxStyle::kOk);
+    return;
+  }
+  const int32_t result = m_table.Add(comp, phrase);
+  if (result >= 0) {
+    m_list.SetItemCount(m_table.m_count);
+    return;
+  }
+  if (result == CPhraseTable::kNotFound) {
+    // The comp is present; Add has accepted both texts, so Modify finds it.
+    if (ShowMessageBox(kIdsCompExists, MessageBoxStyle::kQuestionOkCancel) != platform::kIdOk) {
+      return;
+    }
+    m_list.Update(m_table.Modify(comp, phrase));
+    return;
+  }
+  ShowMessageBox(kIdsInputError, MessageBoxStyle::kOk);
+}
+
+void CMainDlg::OnDel() {
+  char comp[kCompBufferSize];
+  GetDlgItemText(kIdCompEdit, comp, kCompBufferSize);
+  if (m_table.Remove(comp) == CPhraseTable::kNotFound) {
+    ShowMessageBox(kIdsCompNotFound, MessageBoxStyle::kOk);
+    return;
+  }
+  m_list.SetItemCount(m_table.m_count);
+}
+
+void CMainDlg::OnModify() {
+  char comp[kCompBufferSize];
+  char phrase[kPhraseBufferSize];
+  GetDlgItemText(kIdCompEdit, comp, kCompBufferSize);
+  GetDlgItemText(kIdPhraseEdit, phrase, kPhraseBufferSize);
+  const int32_t result = m_table.Modify(comp, phrase);
+  if (result == CPhraseTable::kNotFound) {
+    ShowMessageBox(kIdsCompNotFound, MessageBoxStyle::kOk);
+    return;
+  }
+  if (result < 0) {
+    // A comp or phrase the table refuses is told as Add tells it.
+    ShowMessageBox(kIdsInputError, MessageBoxStyle::kOk);
+    return;
+  }
+  m_selectingFromEdit = 1;
+  m_list.Update(result);
+  m_selectingFromEdit = 0;
+}
+
+void CMainDlg::OnRemoveAll() {
+  m_table.RemoveAll();
+  m_list.SetItemCount(0);
+}
+
+void CMainDlg::OnChangeComp() {
+  if (m_fillingEdits) return;
+  m_selectingFromEdit = 1;
+  char comp[kCompBufferSize];
+  GetDlgItemText(kIdCompEdit, comp, kCompBufferSize);
+  // The whole text must match: typing "a" when the table holds "ab" selects nothing.
+  const int32_t item = m_table.Find(comp);
+  if (item != CPhraseTable::kNotFound) {
+    m_list.SetSelectionMark(item);
+    m_list.SelectItem(item);
+    m_list.EnsureVisible(item, false);
+  }
+  m_selectingFromEdit = 0;
+}
+
+void CMainDlg::OnItemChangedList(platform::ItemChangedNotification& notification) {
+  notification.result = 0;
+  if (m_selectingFromEdit) return;
+  const int32_t item = notification.item;
+  if (item < 0 || item >= m_table.m_count) return;
+  const PhraseEntry* entry = m_table.GetAt(item);
+  // Every valid row fills the boxes, the one losing the selection too; the row gaining it
+  // is reported last, so the boxes end up showing it.
+  m_fillingEdits = 1;
+  SetDlgItemText(kIdCompEdit, entry->comp, entry->compLen);
+  SetDlgItemText(kIdPhraseEdit, entry->phrase, entry->phraseLen);
+  m_fillingEdits = 0;
+}
+
+void CMainDlg::OnGetDispInfoList(platform::DisplayInfoRequest& request) {
+  request.result = 0;
+  if (!(request.mask & platform::DisplayInfoRequest::kText)) return;
+  const PhraseEntry* entry = m_table.GetAt(request.item);
+  if (request.subItem == 0) {
+    CopyBounded(request.text, request.textMax, entry->comp, entry->compLen);
+  } else {
+    CopyBounded(request.text, request.textMax, entry->phrase, entry->phraseLen);
+  }
+}
+
+void CMainDlg::OnDrawItem(platform::DrawItemInfo& item) {
+  if (item.itemId == -1) return;
+  platform::PaintContext& paint = *item.paint;
+  if (item.itemState & platform::DrawItemInfo::kSelected) {
+    paint.FillRect(item.rect, kBlue);
+    paint.SetTextColor(GetFocusId() == item.controlId ? kRed : kWhite);
+  } else {
+    paint.FillRect(item.rect, kWhite);
+    paint.SetTextColor(kBlack);
+  }
+  // The buffers hold the longest comp and phrase whole.
+  char comp[kCompBufferSize];
+  m_list.GetItemText(item.itemId, 0, comp, kCompBufferSize);
+  // The phrase column starts where column 0 ends, wherever the user has dragged it and
+  // however far the list is scrolled sideways.
+  platform::Rect cell = item.rect;
+  cell.right = item.rect.left + m_list.GetColumnWidth(0);
+  paint.DrawText(comp, cell);
+
+  char phrase[kPhraseBufferSize];
+  m_list.GetItemText(item.itemId, 1, phrase, kPhraseBufferSize);
+  cell.left = cell.right;
+  cell.right = item.rect.right;
+  paint.DrawText(phrase, cell);
+}
+
+void CMainDlg::OnMeasureItem(platform::MeasureItemInfo& measure) {
+  measure.itemHeight = kRowHeight;
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
+
+#include "phrases/phrase_table.h"
 #include "platform/dialog.h"
 #include "platform/list_control.h"
+#include "ui/phrase_file_location.h"
 
 // The main dialog: the phrase table in a virtual list, a comp box and a phrase box, and the
-// buttons that change the table and save it.
+// buttons that change the table and save it. Nothing is saved but by Save.
 class CMainDlg : public platform::Dialog {
  public:
   explicit CMainDlg(platform::Dialog* parent = nullptr);
@@ -12,8 +17,29 @@ class CMainDlg : public platform::Dialog {
  protected:
   void DoDataExchange() override;
   bool OnInitDialog() override;
+  std::span<const platform::MessageMapEntry> GetMessageMap() const override;
 
  private:
+  // The buttons.
+  void OnSave();
+  void OnAdd();
+  void OnDel();
+  void OnModify();
+  void OnRemoveAll();
+
+  // The list and the comp box, which follow each other.
+  void OnChangeComp();
+  void OnItemChangedList(platform::ItemChangedNotification& notification);
+  void OnGetDispInfoList(platform::DisplayInfoRequest& request);
+  void OnDrawItem(platform::DrawItemInfo& item);
+  void OnMeasureItem(platform::MeasureItemInfo& measure);
+
+  PhraseFileLocation m_fileLocation;  // where "userdef.txt" is read from and saved to
+  CPhraseTable m_table;
+  // Set while the dialog itself selects or repaints rows: item changes leave the boxes alone.
+  int32_t m_selectingFromEdit = 0;
+  // Set while the dialog writes the two boxes: comp changes start no search.
+  int32_t m_fillingEdits = 0;
   platform::ListControl m_list;
   platform::Icon m_hIcon;
 };
