@@ -1,0 +1,117 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/dialog_window.h"
+#include "platform/resources.h"
+#include "platform/virtual_list_view.h"
+#include "res/resource_ids.h"
+#include "tests/ui/test_application.h"
+#include "ui/main_dlg.h"
+
+// The main dialog on real widgets, with its own phrase file. Every message box that opens
+// is answered by clicking the next button queued with Answer ("OK" when none is queued), and
+// its text is kept in `messages`, so no box is ever left open.
+class MainDialogTest : public testing::Test {
+ protected:
+  MainDialogTest() {
+    m_boxWatcher.setInterval(5);
+    QObject::connect(&m_boxWatcher, &QTimer::timeout, [this] { AnswerOpenBox(); });
+    m_boxWatcher.start();
+  }
+
+  // Writes `content` as the phrase file, then opens the dialog.
+  void OpenWith(const std::string& content) {
+    std::ofstream(application.PhraseFilePath(), std::ios::binary) << content;
+    Open();
+  }
+
+  void Open() {
+    dialog.Create();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.Window()));
+  }
+
+  QWidget* Control(int id) { return dialog.Window()->Control(id); }
+  QLineEdit* Edit(int id) { return static_cast<QLineEdit*>(Control(id)); }
+  platform::VirtualListView* List() { return dialog.Window()->List(kIdPhraseList); }
+
+  // Replaces the box's text the way a user does: select all, then type.
+  void Type(int editId, const QString& text) {
+    QLineEdit* edit = Edit(editId);
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
+    for (QChar character : text) {
+      if (character.unicode() < 0x80) {
+        QTest::keyClick(edit, character.toLatin1());
+      } else {
+        // A character no key of the test keyboard has, as an input method would send it.
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character),
+                            Qt::NoModifier);
+      }
+    }
+  }
+
+  void Click(int buttonId) { QTest::mouseClick(Control(buttonId), Qt::LeftButton); }
+  void ClickRow(int row) {
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->ItemRect(row).center());
+  }
+
+  void Answer(const char* buttonName) { m_answers.push_back(buttonName); }
+
+  // The text of a cell, asked of the dialog as the list asks for it when it paints.
+  std::string Cell(int row, int column) {
+    char text[1001];
+    List()->GetItemText(row, column, text, sizeof text);
+    return text;
+  }
+
+  std::string PhraseFile() const {
+    std::ifstream file(application.PhraseFilePath(), std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+  }
+
+  static QString Message(int stringId) {
+    return QString::fromUtf8(platform::FindString(TarnelResources(), stringId));
+  }
+
+  TestApplication application;
+  CMainDlg dialog;
+  std::vector<QString> messages;
+
+ private:
+  void AnswerOpenBox() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    messages.push_back(box->text());
+    QString name = QStringLiteral("OK");
+    if (!m_answers.empty()) {
+      name = QString::fromUtf8(m_answers.front());
+      m_answers.pop_front();
+    }
+    auto* button = box->findChild<QAbstractButton*>(name);
+    if (button == nullptr) {
+      ADD_FAILURE() << "the box has no button " << name.toStdString();
+      box->reject();
+      return;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  QTimer m_boxWatcher;
+  std::deque<const char*> m_answers;
+};

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <string>
+
+#include "tests/ui/main_dialog_fixture.h"
+
+namespace {
+
+constexpr char kSample[] = "ab = first\r\nabc = second\r\nxyz = third\r\n";
+
+TEST_F(MainDialogTest, StartsWithoutAFileShowingNoRowsAndNoMessage) {
+  Open();
+  EXPECT_EQ(List()->ItemCount(), 0);
+  Type(kIdCompEdit, "ab");
+  EXPECT_EQ(List()->SelectedItem(), -1);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainDialogTest, EnterAddsTheEntryAndSaveWritesTheFile) {
+  Open();
+  Type(kIdCompEdit, "abc");
+  Type(kIdPhraseEdit, "alpha beta");
+  QTest::keyClick(Edit(kIdPhraseEdit), Qt::Key_Return);
+  Type(kIdCompEdit, "ab");
+  Type(kIdPhraseEdit, "first");
+  Click(kIdAdd);
+  ASSERT_EQ(List()->ItemCount(), 2);
+  EXPECT_EQ(Cell(0, 0), "ab");
+  EXPECT_EQ(Cell(1, 1), "alpha beta");
+  EXPECT_EQ(PhraseFile(), "") << "nothing is saved before Save";
+  Click(kIdSave);
+  EXPECT_EQ(PhraseFile(), "ab = first\r\nabc = alpha beta\r\n");
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainDialogTest, AddCutsTheBoxesToTheLongestCompAndPhrase) {
+  Open();
+  Type(kIdCompEdit, QString(25, 'k'));
+  Type(kIdPhraseEdit, QString(1200, 'p'));
+  Click(kIdAdd);
+  ASSERT_EQ(List()->ItemCount(), 1);
+  EXPECT_EQ(Cell(0, 0), std::string(20, 'k'));
+  EXPECT_EQ(Cell(0, 1), std::string(1000, 'p'));
+}
+
+struct RefusedAdd {
+  const char* name;
+  const char* comp;
+  const char* phrase;
+  int message;
+};
+
+void PrintTo(const RefusedAdd& refused, std::ostream* out) {
+  *out << refused.name;
+}
+
+class RefusedAddTest : public MainDialogTest, public testing::WithParamInterface<RefusedAdd> {};
+
+TEST_P(RefusedAddTest, ShowsItsMessageAndChangesNothing) {
+  OpenWith(kSample);
+  Type(kIdCompEdit, QString::fromUtf8(GetParam().comp));
+  Type(kIdPhraseEdit, QString::fromUtf8(GetParam().phrase));
+  Click(kIdAdd);
+  EXPECT_EQ(messages, std::vector<QString>{Message(GetParam().message)});
+  EXPECT_EQ(List()->ItemCount(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedAddTest,
+    testing::Values(RefusedAdd{"EmptyComp", "", "phrase", kIdsInputMissing},
+                    RefusedAdd{"EmptyPhrase", "new", "", kIdsInputMissing},
+                    RefusedAdd{"CompWithADigit", "ab1", "phrase", kIdsInputError},
+                    RefusedAdd{"CompWithACapital", "Abc", "phrase", kIdsInputError},
+                    RefusedAdd{"CompStartingWithADot", ".ab", "phrase", kIdsInputError},
+                    RefusedAdd{"CompWithABlank", "a b", "phrase", kIdsInputError},
+                    RefusedAdd{"CompOfAnotherScript", "\xE4\xB8\xAD", "phrase", kIdsInputError}),
+    [](const testing::TestParamInfo<RefusedAdd>& info) { return std::string(info.param.name); });
+
+TEST_F(MainDialogTest, AddOfAPresentCompAsksAndCancelChangesNothing) {
+  OpenWith(kSample);
+  Type(kIdCompEdit, "abc");
+  Type(kIdPhraseEdit, "replaced");
+  Answer("Cancel");
+  Click(kIdAdd);
+  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsCompExists)});
+  EXPECT_EQ(Cell(1, 1), "second");
+}
+
+TEST_F(MainDialogTest, AddOfAPresentCompAsksAndOkReplacesItsPhrase) {
+  OpenWith(kSample);
+  Type(kIdCompEdit, "abc");
+  Type(kIdPhraseEdit, "replaced");
+  Answer("OK");
+  Click(kIdAdd);
+  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsCompExists)});
+  EXPECT_EQ(Cell(1, 1), "replaced");
+  EXPECT_EQ(List()->ItemCount(), 3);
+}
+
+TEST_F(MainDialogTest, DelAndModifyOfAnAbsentCompShowMessage24) {
+  OpenWith(kSample);
+  Type(kIdCompEdit, "nope");
+  Type(kIdPhraseEdit, "x");
+  Click(kIdDel);
+  Click(kIdModify);
+  Type(kIdCompEdit, "");
+  Click(kIdDel);  // an empty comp is looked up like any other
+  EXPECT_EQ(messages, std::vector<QString>(3, Message(kIdsCompNotFound)));
+  EXPECT_EQ(List()->ItemCount(), 3);
+}
+
+TEST_F(MainDialogTest, DelRemovesThePresentComp) {
+  OpenWith(kSample);
+  Type(kIdCompEdit, "abc");
+  Click(kIdDel);
+  ASSERT_EQ(List()->ItemCount(), 2);
+  EXPECT_EQ(Cell(1, 0), "xyz");
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainDialogTest, ModifyWithAnEmptyPhraseEmptiesTheEntry) {
+  OpenWith(kSample);
+  Type(kIdCompEdit, "xyz");
+  Type(kIdPhraseEdit, "");
+  Click(kIdModify);
+  EXPECT_EQ(Cell(2, 1), "");
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainDialogTest, ModifyOfACompTheTableRefusesShowsMessage23) {
+  OpenWith(kSample);
+  Type(kIdCompEdit, "Abc");
+  Type(kIdPhraseEdit, "x");
+  Click(kIdModify);
+  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsInputError)});
+}
+
+TEST_F(MainDialogTest, RemoveAllThenEscapeLeavesTheFileAsItWas) {
+  OpenWith(kSample);
+  Click(kIdRemoveAll);
+  EXPECT_EQ(List()->ItemCount(), 0);
+  QTest::keyClick(Edit(kIdCompEdit), Qt::Key_Escape);
+  EXPECT_FALSE(dialog.Window()->isVisible());
+  EXPECT_EQ(PhraseFile(), kSample);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainDialogTest, AFailedSaveIsTold) {
+  // A directory where the file should be: it can be neither read nor replaced.
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(application.PhraseFilePath())));
+  Open();
+  Type(kIdCompEdit, "abc");
+  Type(kIdPhraseEdit, "alpha");
+  Click(kIdAdd);
+  Click(kIdSave);
+  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsSaveFailed)});
+}
+
+TEST_F(MainDialogTest, TypingSelectsTheExactMatchAndLeavesThePhraseBoxAlone) {
+  OpenWith(kSample);
+  Type(kIdPhraseEdit, "mine");
+  Type(kIdCompEdit, "a");
+  EXPECT_EQ(List()->SelectedItem(), -1) << "a prefix selects nothing";
+  QTest::keyClicks(Edit(kIdCompEdit), "b");
+  EXPECT_EQ(List()->SelectedItem(), 0);
+  QTest::keyClicks(Edit(kIdCompEdit), "c");
+  EXPECT_EQ(List()->SelectedItem(), 1);
+  QTest::keyClicks(Edit(kIdCompEdit), "d");
+  EXPECT_EQ(List()->SelectedItem(), 1) << "no match keeps the selection";
+  Type(kIdCompEdit, "XYZ");
+  EXPECT_EQ(List()->SelectedItem(), 1) << "capitals match nothing";
+  EXPECT_EQ(Edit(kIdPhraseEdit)->text(), QStringLiteral("mine"));
+}
+
+TEST_F(MainDialogTest, TypingAFarCompScrollsItsRowWhollyIntoView) {
+  std::string content;
+  for (char first = 'a'; first <= 'z'; ++first) {
+    for (char second = 'a'; second <= 'j'; ++second) {
+      content += std::string{first, second} + " = phrase\r\n";
+    }
+  }
+  OpenWith(content);
+  Type(kIdCompEdit, "tc");  // row 19 * 10 + 2
+  ASSERT_EQ(List()->SelectedItem(), 192);
+  const QRect row = List()->ItemRect(192);
+  EXPECT_GE(row.top(), 0);
+  EXPECT_LE(row.bottom(), List()->viewport()->height() - 1);
+}
+
+TEST_F(MainDialogTest, ClickingARowFillsBothBoxesWithoutStartingASearch) {
+  OpenWith(kSample);
+  ClickRow(0);
+  ClickRow(2);
+  EXPECT_EQ(Edit(kIdCompEdit)->text(), QStringLiteral("xyz"));
+  EXPECT_EQ(Edit(kIdPhraseEdit)->text(), QStringLiteral("third"));
+  EXPECT_EQ(List()->SelectedItem(), 2);
+  EXPECT_EQ(List()->SelectionMark(), -1) << "only a search sets the selection mark";
+}
+
+}  // namespace
