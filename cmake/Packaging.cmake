@@ -1,0 +1,33 @@
+# Installs the editor where desktops look for it, and packs the installation as a Debian
+# package. One reverse-DNS id names the desktop entry, the icon and the AppStream metadata,
+# so that software centres and docks can tie them together.
+include(GNUInstallDirs)
+
+set(TARNEL_APP_ID org.tarnel.TarnelDemo)
+
+install(TARGETS tarnel-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/res/desktop/${TARNEL_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/res/desktop/${TARNEL_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/res/icons/hicolor
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tarnel-demo)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR Tarnel)
+set(CPACK_PACKAGE_CONTACT "Tarnel Demo App developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Editor for an input method's user phrase dictionary")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Tarnel Demo App edits userdef.txt, the plain text file of comp = phrase lines in which an \
+input method keeps the user's own phrases, through a list, a comp box and a phrase box.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tarnel.org/tarnel-demo/)
+# The libraries come from what the executable links; Qt's window system plugins are loaded at
+# run time, so no linker knows of them, yet without one the editor cannot open a window.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
