@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "a = 1\r\na.b = 3\r\nb = 2\r\n"},
         FileCase{"FirstOfEqualCompsWins", "abc = first\nabd = x\nabc = second\n", 2,
                  "abc = first\r\nabd = x\r\n"},
+        FileCase{"RepeatedLastCompSkipped", "abc = first\nabc = second\n", 1, "abc = first\r\n"},
         FileCase{"CommentsAndRejectedLinesSkipped",
                  "# comment\nABC = x\na1 = x\n  abc = x\n  # x\nok = y\n\n", 1, "ok = y\r\n"},
         FileCase{"LeadingDotTaken", ".abc = x\n", 1, ".abc = x\r\n"},

@@ -77,6 +77,15 @@ TEST_F(PhraseTableTest, AddStoresAPrivateCopyOfThePhrase) {
   EXPECT_NE(m_table.GetAt(index)->phrase, phrase);
 }
 
+TEST_F(PhraseTableTest, AddAfterTheLastCompAppendsAndMovesTheCursorThere) {
+  m_table.GetAt(0);
+  EXPECT_EQ(m_table.Add("zzzz", "x"), kEntries);
+  EXPECT_EQ(m_table.m_cursorBlock, m_table.m_lastBlock);
+  EXPECT_EQ(m_table.m_cursorStart, kEntries + 1 - static_cast<int32_t>(m_table.m_lastBlock->used));
+  EXPECT_EQ(m_table.Add("zzzz", "y"), CPhraseTable::kNotFound);
+  EXPECT_EQ(m_table.Verify(), nullptr);
+}
+
 TEST_F(PhraseTableTest, AddOfAPresentCompFreesItsCopyAndChangesNothing) {
   const Contents before = ContentsOf(m_table);
   const char* stored = m_table.GetAt(7)->phrase;
