@@ -1,9 +1,6 @@
 #include "platform/dialog.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QtGlobal>
 
 #include "platform/application.h"
@@ -12,27 +9,9 @@
 #include "platform/qt_icon.h"
 #include "platform/text_conversion.h"
 #include "platform/virtual_list_view.h"
+#include "platform/widget_text.h"
 
 namespace platform {
-
-namespace {
-QString WidgetText(const QWidget* widget) {
-  if (auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
-  if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
-  if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
-  return widget->windowTitle();
-}
-
-void SetWidgetText(QWidget* widget, const QString& text) {
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    edit->setText(text);
-  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-    button->setText(text);
-  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-    label->setText(text);
-  }
-}
-}  // namespace
 
 Dialog::Dialog(int templateId, Dialog* parent) : m_templateId(templateId), m_parent(parent) {}
 
@@ -82,6 +61,10 @@ void Dialog::OnCancel() {
 void Dialog::AttachList(int controlId, ListControl& list) {
   list.m_view = m_window->List(controlId);
   if (list.m_view == nullptr) qFatal("control %d is not a list", controlId);
+}
+
+bool Dialog::InstallHook(int controlId, std::unique_ptr<ControlHook> hook) {
+  return m_window->InstallHook(controlId, std::move(hook));
 }
 
 void Dialog::SetIcon(const Icon& icon) {

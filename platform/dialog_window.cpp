@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <cstdlib>
 
+#include "platform/control_hook_filter.h"
 #include "platform/dialog.h"
 #include "platform/dialog_units.h"
 #include "platform/qt_icon.h"
@@ -67,6 +68,8 @@ DialogWindow::DialogWindow(Dialog& dialog, const DialogTemplate& dialogTemplate,
 }
 
 DialogWindow::~DialogWindow() {
+  // Hooks let go while their controls still stand.
+  for (ControlHookFilter* hook : m_hooks) hook->Release();
   // The window may go with its parent window before its dialog object does.
   m_dialog.m_window = nullptr;
 }
@@ -122,6 +125,13 @@ int DialogWindow::ControlId(const QWidget* widget) const {
     if (control == widget) return id;
   }
   return kNoControlId;
+}
+
+bool DialogWindow::InstallHook(int controlId, std::unique_ptr<ControlHook> hook) {
+  QWidget* control = Control(controlId);
+  if (control == nullptr) return false;
+  m_hooks.push_back(new ControlHookFilter(control, std::move(hook), this));
+  return true;
 }
 
 void DialogWindow::MeasureLists() {

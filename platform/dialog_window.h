@@ -2,12 +2,17 @@
 
 #include <QDialog>
 #include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/control_hook.h"
 
 #include "platform/message_map.h"
 #include "platform/resources.h"
 
 namespace platform {
 
+class ControlHookFilter;
 class Dialog;
 class VirtualListView;
 
@@ -24,6 +29,8 @@ class DialogWindow final : public QDialog {
   QWidget* FirstTabStop() const { return m_firstTabStop; }
   int ControlId(const QWidget* widget) const;
 
+  // False when there is no control with this id.
+  bool InstallHook(int controlId, std::unique_ptr<ControlHook> hook);
   void MeasureLists();
   void Dispatch(Event event, int controlId, void* arguments);
 
@@ -36,6 +43,7 @@ class DialogWindow final : public QDialog {
   Dialog& m_dialog;
   std::map<int, QWidget*> m_controls;
   QWidget* m_firstTabStop = nullptr;
+  std::vector<ControlHookFilter*> m_hooks;  // children of the window
 };
 
 }  // namespace platform
