@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""Merges the JSON output of the benchmark programs into one Markdown table and checks the
+goals at the largest size.
+
+Benchmarks are named workload/implementation/size. A row's ratio is its figure over the best
+figure of the other implementations (the peers and floors) at that size; the block array and
+the phrase table are the subjects and never count as the best."""
+
+import json
+import subprocess
+import sys
+from collections import defaultdict
+
+SUBJECTS = ("BlockArray", "PhraseTable")
+TREES = ("StdMap", "PbdsTree", "MultiIndexRanked", "AbslBtreeSet", "AbslBtreeMap")
+POSITIONAL_TREES = ("PbdsTree", "MultiIndexRanked")
+
+# Workload name: its title and the unit of its figures, in the order the table shows them.
+WORKLOADS = {
+    "SortedBuild": ("Build from keys in sorted order (a lookup and an insert at the end)",
+                    "ns per entry"),
+    "Load": ("Load of a saved phrase file", "ns per line"),
+    "Save": ("Save of the phrase file", "ns per line"),
+    "ShuffledBuild": ("Build from shuffled keys", "ns per entry"),
+    "Find": ("Find of a present key at random", "ns per find"),
+    "InsertRemove": ("Insert of an absent key and removal of the same key, steady state",
+                     "ns per pair"),
+    "PositionalRead": ("Read of a random position", "ns per read"),
+    "SequentialRead": ("Read of every position in order", "ns per entry"),
+    "HeapPerEntry": ("Heap held per entry after a sorted build (phrase texts made beforehand "
+                     "are not counted)", "bytes per entry"),
+}
+
+
+def load_results(paths):
+    """{workload: {implementation: {size: (figure, moves per op or None)}}}"""
+    medians, singles = {}, {}
+    for path in paths:
+        with open(path) as file:
+            report = json.load(file)
+        for run in report["benchmarks"]:
+            name = run.get("run_name", run["name"])
+            workload, implementation, size = name.split("/")[:3]
+            key = (workload, implementation, int(size))
+            if run.get("run_type") == "aggregate":
+                if run.get("aggregate_name") == "median":
+                    medians[key] = run
+            else:
+                singles.setdefault(key, run)
+    results = defaultdict(lambda: defaultdict(dict))
+    for key in set(medians) | set(singles):
+        run = medians.get(key, singles.get(key))
+        workload, implementation, size = key
+        if "bytes_per_entry" in run:
+            figure = run["bytes_per_entry"]
+        else:
+            figure = run["real_time"] / run.get("per_iteration", 1.0)
+        results[workload][implementation][size] = (figure, run.get("moves_per_op"))
+    return results
+
+
+def figure(results, workload, implementation, size):
+    entry = results.get(workload, {}).get(implementation, {}).get(size)
+    return entry[0] if entry else None
+
+
+def best_reference(rows, size):
+    figures = [cells[size][0] for name, cells in rows.items()
+               if name not in SUBJECTS and size in cells]
+    return min(figures) if figures else None
+
+
+def number(value):
+    if value >= 100:
+        return f"{value:,.0f}"
+    return f"{value:.1f}" if value >= 10 else f"{value:.2f}"
+
+
+def print_tables(results, sizes):
+    order = list(WORKLOADS) + sorted(set(results) - set(WORKLOADS))
+    for workload in order:
+        rows = results.get(workload)
+        if not rows:
+            continue
+        title, unit = WORKLOADS.get(workload, (workload, "ns per operation"))
+        print(f"\n### {title}: {unit} (ratio to the best peer)\n")
+        print("| | " + " | ".join(f"{size:,}" for size in sizes) + " |")
+        print("|---|" + "---:|" * len(sizes))
+        names = [n for n in SUBJECTS if n in rows] + sorted(n for n in rows if n not in SUBJECTS)
+        for name in names:
+            cells = []
+            for size in sizes:
+                if size not in rows[name]:
+                    cells.append("–")
+                    continue
+                value = rows[name][size][0]
+                best = best_reference(rows, size)
+                ratio = f" ({value / best:.2f}x)" if best else ""
+                cells.append(number(value) + ratio)
+            print(f"| {name} | " + " | ".join(cells) + " |")
+        moves = rows.get("MemmoveFloor")
+        if moves:
+            counts = ", ".join(f"{size:,}: {number(moves[size][1])}" for size in sizes
+                               if size in moves)
+            print(f"\nRecords the block array moves per operation (the floor copies as many): "
+                  f"{counts}.")
+
+
+def goals(results, size):
+    """(goal, figure text, met) for every goal whose rows are present."""
+    def at(workload, implementation):
+        return figure(results, workload, implementation, size)
+
+    def best_of(workload, names):
+        figures = [f for f in (at(workload, n) for n in names) if f is not None]
+        return min(figures) if figures else None
+
+    checks = []
+
+    def at_most(goal, subject, reference, limit):
+        if subject is not None and reference is not None:
+            ratio = subject / reference
+            checks.append((goal, f"{ratio:.2f}x", ratio <= limit))
+
+    def ahead(goal, subject, reference):
+        if subject is not None and reference is not None:
+            ratio = subject / reference
+            checks.append((goal, f"{ratio:.2f}x the fastest tree", ratio < 1))
+
+    for workload, limit in (("SortedBuild", 1.4), ("Find", 1.15), ("SequentialRead", 1.5)):
+        subject = at(workload, "BlockArray")
+        at_most(f"{workload}: at most {limit}x the sorted vector", subject,
+                at(workload, "SortedVector"), limit)
+        ahead(f"{workload}: ahead of every tree", subject, best_of(workload, TREES))
+    load = at("Load", "PhraseTable")
+    at_most("Load: at most 1.4x the sorted vector", load, at("Load", "SortedVector"), 1.4)
+    ahead("Load: ahead of every tree", load, best_of("Load", TREES))
+    at_most("Load: at most 2x its fgets floor", load, at("Load", "FgetsFloor"), 2.0)
+    positional = at("PositionalRead", "BlockArray")
+    trees = best_of("PositionalRead", POSITIONAL_TREES)
+    if positional and trees:
+        speedup = trees / positional
+        checks.append(("PositionalRead: at least 20x faster than the positional trees",
+                       f"{speedup:.1f}x faster", speedup >= 20))
+    heap = results.get("HeapPerEntry", {})
+    if "BlockArray" in heap and size in heap["BlockArray"]:
+        own = heap["BlockArray"][size][0]
+        others = [cells[size][0] for name, cells in heap.items()
+                  if name != "BlockArray" and size in cells]
+        checks.append(("HeapPerEntry: the fewest of all, at most 33 bytes",
+                       f"{own:.2f} bytes, next {min(others):.2f}",
+                       own <= 33 and all(own < other for other in others)))
+    for workload in ("InsertRemove", "ShuffledBuild"):
+        at_most(f"{workload}: at most 1.2x its memmove floor", at(workload, "BlockArray"),
+                at(workload, "MemmoveFloor"), 1.2)
+    return checks
+
+
+def machine():
+    try:
+        lines = subprocess.run(["lscpu"], capture_output=True, text=True).stdout.splitlines()
+    except OSError:
+        return "unknown machine"
+    fields = dict(line.split(":", 1) for line in lines if ":" in line)
+    model = fields.get("Model name", "unknown CPU").strip()
+    cpus = fields.get("CPU(s)", "?").strip()
+    return f"{model}, {cpus} cores"
+
+
+def main(paths):
+    results = load_results(paths)
+    sizes = sorted({size for rows in results.values() for cells in rows.values()
+                    for size in cells})
+    if not sizes:
+        sys.exit("no benchmark results")
+    print(f"Machine: {machine()}. Medians of the repetitions of one run.")
+    print_tables(results, sizes)
+    largest = sizes[-1]
+    print(f"\n### Goals at {largest:,} entries\n")
+    print("| Goal | Figure | Met |")
+    print("|---|---|---|")
+    for goal, text, met in goals(results, largest):
+        print(f"| {goal} | {text} | {'yes' if met else 'NO'} |")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
