@@ -1,0 +1,91 @@
+// Writes PNG pictures of what a user sees: the main dialog with a sample table, with a row
+// selected, and every message box. Used by tools/screenshot.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/dialog_window.h"
+#include "platform/message_box.h"
+#include "platform/virtual_list_view.h"
+#include "res/resource_ids.h"
+#include "tests/ui/test_application.h"
+#include "ui/main_dlg.h"
+
+namespace {
+
+constexpr char kSampleTable[] =
+    "# sample table\r\n"
+    "a = \xE5\x95\x8A\r\n"
+    "ai = \xE7\x88\xB1\r\n"
+    "ba = \xE5\x85\xAB\r\n"
+    "bei-jing = \xE5\x8C\x97\xE4\xBA\xAC\r\n"
+    "hello = Hello, world!\r\n"
+    "long = A phrase long enough to run past the right edge of the list, so that it is cut "
+    "there and the list can be scrolled sideways to read the rest of it.\r\n"
+    "ni.hao = \xE4\xBD\xA0\xE5\xA5\xBD\r\n"
+    "tarnel = Tarnel Demo App\r\n"
+    "xie-xie = \xE8\xB0\xA2\xE8\xB0\xA2\r\n"
+    "zhong-wen = \xE4\xB8\xAD\xE6\x96\x87\r\n";
+
+bool Save(QWidget* widget, const QString& path) {
+  const bool saved = widget->grab().save(path);
+  std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+  return saved;
+}
+
+// Shows message `stringId` as the dialog would and takes its picture before closing it.
+bool SaveMessageBox(int stringId, platform::MessageBoxStyle style, const QString& path) {
+  bool saved = false;
+  QTimer::singleShot(50, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    saved = Save(box, path);
+    box->button(QMessageBox::Ok)->click();
+  });
+  platform::ShowMessageBox(stringId, style);
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication qtApplication(argc, argv);
+  const QString directory = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+
+  TestApplication application;
+  std::ofstream(application.PhraseFilePath(), std::ios::binary) << kSampleTable;
+  CMainDlg dialog;
+  dialog.Create();
+  QWidget* window = dialog.Window();
+  if (!QTest::qWaitForWindowExposed(window)) return 1;
+
+  bool ok = Save(window, directory + "/main-dialog.png");
+  platform::VirtualListView* list = dialog.Window()->List(kIdPhraseList);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->ItemRect(3).center());
+  ok &= Save(window, directory + "/main-dialog-row-selected.png");
+  dialog.Window()->Control(kIdPhraseEdit)->setFocus();
+  ok &= Save(window, directory + "/main-dialog-row-selected-focus-elsewhere.png");
+
+  using platform::MessageBoxStyle;
+  const struct {
+    int id;
+    MessageBoxStyle style;
+  } boxes[] = {
+      {kIdsInputMissing, MessageBoxStyle::kOk},
+      {kIdsCompExists, MessageBoxStyle::kQuestionOkCancel},
+      {kIdsInputError, MessageBoxStyle::kOk},
+      {kIdsCompNotFound, MessageBoxStyle::kOk},
+      {kIdsSaveFailed, MessageBoxStyle::kOk},
+  };
+  for (const auto& box : boxes) {
+    ok &= SaveMessageBox(box.id, box.style,
+                         directory + QStringLiteral("/message-%1.png").arg(box.id));
+  }
+  return ok ? 0 : 1;
+}
