@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScrollBar>
 #include <functional>
 
 #include "tests/ui/main_dialog_fixture.h"
@@ -75,6 +76,15 @@ TEST_F(MainDialogPaintTest, WideningColumnZeroMovesThePhraseColumn) {
   // The comp "ab" ends well before x 40; the phrase is the next text to the right.
   EXPECT_EQ(FirstTextColumn(Snapshot(), 0, 40, white) / 10, 8);
   List()->Header()->resizeSection(0, 200);
+  EXPECT_EQ(FirstTextColumn(Snapshot(), 0, 40, white) / 10, 20);
+}
+
+TEST_F(MainDialogPaintTest, ThePhraseColumnFollowsTheListScrolledSideways) {
+  const QColor white(255, 255, 255);
+  List()->Header()->resizeSection(0, 300);
+  QScrollBar* sideways = List()->horizontalScrollBar();
+  ASSERT_GT(sideways->maximum(), 0) << "the columns are wider than the list";
+  sideways->setValue(100);
   EXPECT_EQ(FirstTextColumn(Snapshot(), 0, 40, white) / 10, 20);
 }
 

@@ -198,4 +198,22 @@ TEST_F(MainDialogTest, ClickingARowFillsBothBoxesWithoutStartingASearch) {
   EXPECT_EQ(List()->SelectionMark(), -1) << "only a search sets the selection mark";
 }
 
+TEST_F(MainDialogTest, ArrowKeysInTheListMoveTheSelectionAndFillTheBoxes) {
+  OpenWith(kSample);
+  ClickRow(0);
+  QTest::keyClick(List(), Qt::Key_Down);
+  QTest::keyClick(List(), Qt::Key_Down);
+  EXPECT_EQ(List()->SelectedItem(), 2);
+  EXPECT_EQ(Edit(kIdCompEdit)->text(), QStringLiteral("xyz"));
+  QTest::keyClick(List(), Qt::Key_Up);
+  EXPECT_EQ(Edit(kIdPhraseEdit)->text(), QStringLiteral("second"));
+}
+
+TEST_F(MainDialogTest, ATextRequestGetsAsMuchAsItsBufferHolds) {
+  OpenWith("long = " + std::string(1000, 'p') + "\r\n");
+  char text[260];
+  EXPECT_EQ(List()->GetItemText(0, 1, text, sizeof text), 259);
+  EXPECT_EQ(std::string(text), std::string(259, 'p'));
+}
+
 }  // namespace
