@@ -1,0 +1,58 @@
+#include "fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+void PropertyBroken(const std::string& what) {
+  std::fprintf(stderr, "property broken: %s\n", what.c_str());
+  std::abort();
+}
+
+std::string_view FuzzInput::Bytes(size_t length) {
+  const size_t available = m_size - m_position;
+  if (length > available) length = available;
+  const std::string_view bytes(reinterpret_cast<const char*>(m_data + m_position), length);
+  m_position += length;
+  return bytes;
+}
+
+namespace {
+
+std::string MakeScratchDirectory() {
+  const char* base = std::getenv("TMPDIR");
+  if (base == nullptr || *base == '\0') base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  std::string pattern = std::string(base) + "/tarnel-fuzz-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) PropertyBroken("cannot create a scratch directory");
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(ScratchDirectory(), ignored);
+  });
+  return pattern;
+}
+
+}  // namespace
+
+const std::string& ScratchDirectory() {
+  // Never destroyed, so that the removal at exit still has the path.
+  static const std::string* const directory = new std::string(MakeScratchDirectory());
+  return *directory;
+}
+
+std::string WriteScratchFile(const std::string& name, std::string_view bytes) {
+  const std::string path = ScratchDirectory() + "/" + name;
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!file.flush()) PropertyBroken("cannot write " + path);
+  return path;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) PropertyBroken("cannot read " + path);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
