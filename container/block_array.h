@@ -83,6 +83,9 @@ class CBlockArray {
   // Checks every structural invariant; returns null when they all hold, or a description
   // of the first one that does not.
   const char* Verify() const;
+  // Verify, and in addition what a compaction that ran through leaves behind: every block
+  // but the last is full, so the free slots are those of the last block.
+  const char* VerifyCompacted() const;
 
   int32_t m_cursorStart = -1;  // index of the first element of m_cursorBlock; -1 when empty
   int32_t m_count = 0;
@@ -396,6 +399,8 @@ const char* CBlockArray<Record>::Verify() const {
   for (const BlockType* block = m_firstBlock; block != nullptr; block = block->next) {
     if (block->used == 0) return "empty block in the list";
     if (block->used > Capacity()) return "block holds more than its capacity";
+    // Every block holds an element, so this also ends the walk around a cycle of links.
+    if (count + block->used > static_cast<uint32_t>(m_count)) return "more elements than m_count";
     if (block->next != nullptr && block->next->prev != block) return "links disagree";
     if (block->next == nullptr && block != m_lastBlock) return "list ends before the last block";
     if (block == m_cursorBlock) {
@@ -408,5 +413,14 @@ const char* CBlockArray<Record>::Verify() const {
   if (!cursorSeen) return "cursor block is not in the list";
   if (count != static_cast<uint64_t>(m_count)) return "count disagrees with the blocks";
   if (freeSlots != m_freeSlots) return "free slots disagree with the blocks";
+  return nullptr;
+}
+
+template <typename Record>
+const char* CBlockArray<Record>::VerifyCompacted() const {
+  if (const char* broken = Verify()) return broken;
+  for (const BlockType* block = m_firstBlock; block != m_lastBlock; block = block->next) {
+    if (block->used != Capacity()) return "a block before the last is not full";
+  }
   return nullptr;
 }
