@@ -9,6 +9,7 @@
 #include <ostream>
 #include <random>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tests/container/observed_array.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "container/allocation.h"
 #include "container/block_array.h"
 #include "tests/container/observed_array.h"
 
@@ -33,6 +34,16 @@ TEST(FirstElement, AppendAndInsertAtZeroBothCreateTheFirstBlock) {
     EXPECT_EQ(array.calls.policyCalls, 0);
     EXPECT_EQ(array.Verify(), nullptr);
   }
+}
+
+TEST(FirstElement, ABlockCapacityOfZeroRefusesToGrowWithoutAllocating) {
+  Array array(0);
+  allocation::FailNth(1, true);
+  EXPECT_EQ(array.Append(kNew), -1);
+  EXPECT_EQ(array.InsertAt(0, kNew), -1);
+  EXPECT_EQ(allocation::Disarm(), 0u);
+  EXPECT_EQ(array.m_firstBlock, nullptr);
+  EXPECT_EQ(array.Verify(), nullptr);
 }
 
 TEST(InsertAt, AnIndexPastTheEndChangesNothing) {
