@@ -63,10 +63,6 @@ void Dialog::AttachList(int controlId, ListControl& list) {
   if (list.m_view == nullptr) qFatal("control %d is not a list", controlId);
 }
 
-bool Dialog::InstallHook(int controlId, std::unique_ptr<ControlHook> hook) {
-  return m_window->InstallHook(controlId, std::move(hook));
-}
-
 void Dialog::SetIcon(const Icon& icon) {
   m_window->setWindowIcon(ToQIcon(icon));
 }

@@ -3,7 +3,6 @@
 #include <memory>
 #include <span>
 
-#include "platform/control_hook.h"
 #include "platform/icon.h"
 #include "platform/message_map.h"
 
@@ -36,10 +35,6 @@ class Dialog {
   // The window behind the dialog, null before Create or DoModal. Only the platform layer
   // and its tests look inside it.
   DialogWindow* Window() const { return m_window; }
-
-  // Lets `hook` take over events of the control, until the dialog's window goes. False, and
-  // the hook released, when there is no such control.
-  bool InstallHook(int controlId, std::unique_ptr<ControlHook> hook);
 
  protected:
   // Runs DoDataExchange. Returning true puts the focus on the first control with a tab stop.

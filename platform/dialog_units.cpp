@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QString>
 
+#include "platform/font_substitutes.h"
+
 namespace platform {
 
 namespace {
@@ -36,7 +38,8 @@ QRect DialogUnits::ToPixels(int x, int y, int width, int height) const {
 }
 
 QFont TemplateFont(const char* family, int points) {
-  QFont font(QString::fromUtf8(family));
+  QFont font;
+  font.setFamilies(FontFamiliesFor(family));
   font.setPixelSize(MultiplyDivide(points, kPixelsPerInch, kPointsPerInch));
   return font;
 }

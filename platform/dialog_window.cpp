@@ -53,6 +53,7 @@ DialogWindow::DialogWindow(Dialog& dialog, const DialogTemplate& dialogTemplate,
     QWidget* widget = CreateControl(control);
     widget->setGeometry(units.ToPixels(control.x, control.y, control.width, control.height));
     if (control.id != kNoControlId) m_controls[control.id] = widget;
+    if (control.styles & kStyleNotify) widget->setMouseTracking(true);
     if (control.styles & kStyleTabStop) {
       widget->setFocusPolicy(Qt::StrongFocus);
       if (previousTabStop != nullptr) {
@@ -68,8 +69,8 @@ DialogWindow::DialogWindow(Dialog& dialog, const DialogTemplate& dialogTemplate,
 }
 
 DialogWindow::~DialogWindow() {
-  // Hooks let go while their controls still stand.
-  for (ControlHookFilter* hook : m_hooks) hook->Release();
+  // Window procedures hear that the window goes while their controls still stand.
+  ControlHookFilter::DestroyAll(this);
   // The window may go with its parent window before its dialog object does.
   m_dialog.m_window = nullptr;
 }
@@ -125,13 +126,6 @@ int DialogWindow::ControlId(const QWidget* widget) const {
     if (control == widget) return id;
   }
   return kNoControlId;
-}
-
-bool DialogWindow::InstallHook(int controlId, std::unique_ptr<ControlHook> hook) {
-  QWidget* control = Control(controlId);
-  if (control == nullptr) return false;
-  m_hooks.push_back(new ControlHookFilter(control, std::move(hook), this));
-  return true;
 }
 
 void DialogWindow::MeasureLists() {

@@ -2,17 +2,12 @@
 
 #include <QDialog>
 #include <map>
-#include <memory>
-#include <vector>
-
-#include "platform/control_hook.h"
 
 #include "platform/message_map.h"
 #include "platform/resources.h"
 
 namespace platform {
 
-class ControlHookFilter;
 class Dialog;
 class VirtualListView;
 
@@ -29,8 +24,6 @@ class DialogWindow final : public QDialog {
   QWidget* FirstTabStop() const { return m_firstTabStop; }
   int ControlId(const QWidget* widget) const;
 
-  // False when there is no control with this id.
-  bool InstallHook(int controlId, std::unique_ptr<ControlHook> hook);
   void MeasureLists();
   void Dispatch(Event event, int controlId, void* arguments);
 
@@ -43,7 +36,6 @@ class DialogWindow final : public QDialog {
   Dialog& m_dialog;
   std::map<int, QWidget*> m_controls;
   QWidget* m_firstTabStop = nullptr;
-  std::vector<ControlHookFilter*> m_hooks;  // children of the window
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/font.h"
+
 namespace platform {
 
 struct Color {
@@ -9,6 +11,16 @@ struct Color {
   uint8_t green;
   uint8_t blue;
   bool operator==(const Color&) const = default;
+};
+
+struct Point {
+  int x;
+  int y;
+};
+
+struct Size {
+  int width;
+  int height;
 };
 
 // A rectangle in pixels; right and bottom lie just outside it.
@@ -19,7 +31,19 @@ struct Rect {
   int bottom;
 };
 
-// What an owner-drawn control gives its owner to paint with, for the time of one paint.
+inline bool Contains(const Rect& rect, Point point) {
+  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
+         point.y < rect.bottom;
+}
+
+// A solid line's colour and thickness in pixels.
+struct Pen {
+  Color color;
+  int width;
+};
+
+// What a control gives the code that paints it, for the time of one paint. Text is always
+// drawn without a background of its own, over whatever lies beneath.
 class PaintContext {
  public:
   virtual ~PaintContext() = default;
@@ -27,8 +51,17 @@ class PaintContext {
   virtual void FillRect(const Rect& rect, Color color) = 0;
   virtual void SetTextColor(Color color) = 0;
   // Draws NUL-terminated UTF-8 text on one line, left-aligned and vertically centred in
-  // `rect`, clipped to it, without a background of its own.
+  // `rect`, clipped to it.
   virtual void DrawText(const char* text, const Rect& rect) = 0;
+
+  // Makes `font` the font of the text that follows; returns the font it replaces.
+  virtual Font SelectFont(const Font& font) = 0;
+  // Draws `length` bytes of UTF-8 text on one line with the top-left corner of its first
+  // character cell at `origin`. Nothing but the edge of the control clips it.
+  virtual void TextOut(Point origin, const char* text, int length) = 0;
+  // The width and height of the line TextOut would draw in the current font.
+  virtual Size GetTextExtent(const char* text, int length) = 0;
+  virtual void DrawLine(Point from, Point to, const Pen& pen) = 0;
 };
 
 }  // namespace platform

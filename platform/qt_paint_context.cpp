@@ -1,14 +1,11 @@
 #include "platform/qt_paint_context.h"
 
+#include <QFontMetrics>
+#include <QPen>
+
 #include "platform/text_conversion.h"
 
 namespace platform {
-
-namespace {
-QColor ToQColor(Color color) {
-  return QColor(color.red, color.green, color.blue);
-}
-}  // namespace
 
 void QtPaintContext::FillRect(const Rect& rect, Color color) {
   m_painter.fillRect(ToQRect(rect), ToQColor(color));
@@ -26,6 +23,29 @@ void QtPaintContext::DrawText(const char* text, const Rect& rect) {
   m_painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      TextFromBytes(text));
   m_painter.restore();
+}
+
+Font QtPaintContext::SelectFont(const Font& font) {
+  Font previous(m_painter.font());
+  m_painter.setFont(font.QtFont());
+  return previous;
+}
+
+void QtPaintContext::TextOut(Point origin, const char* text, int length) {
+  // QPainter places text by its baseline; the cell's top lies one ascent above it.
+  const QPoint baseline(origin.x, origin.y + m_painter.fontMetrics().ascent());
+  m_painter.setPen(m_textColor);
+  m_painter.drawText(baseline, TextFromBytes(text, length));
+}
+
+Size QtPaintContext::GetTextExtent(const char* text, int length) {
+  const QFontMetrics metrics = m_painter.fontMetrics();
+  return Size{metrics.horizontalAdvance(TextFromBytes(text, length)), metrics.height()};
+}
+
+void QtPaintContext::DrawLine(Point from, Point to, const Pen& pen) {
+  m_painter.setPen(QPen(ToQColor(pen.color), pen.width));
+  m_painter.drawLine(ToQPoint(from), ToQPoint(to));
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QPoint>
 #include <QRect>
 
 #include "platform/paint_context.h"
@@ -16,6 +17,18 @@ inline Rect FromQRect(const QRect& rect) {
   return Rect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
+inline QPoint ToQPoint(Point point) {
+  return QPoint(point.x, point.y);
+}
+
+inline Point FromQPoint(const QPoint& point) {
+  return Point{point.x(), point.y()};
+}
+
+inline QColor ToQColor(Color color) {
+  return QColor(color.red, color.green, color.blue);
+}
+
 // Paints through a QPainter that the caller has set up with the control's font.
 class QtPaintContext final : public PaintContext {
  public:
@@ -24,6 +37,10 @@ class QtPaintContext final : public PaintContext {
   void FillRect(const Rect& rect, Color color) override;
   void SetTextColor(Color color) override;
   void DrawText(const char* text, const Rect& rect) override;
+  Font SelectFont(const Font& font) override;
+  void TextOut(Point origin, const char* text, int length) override;
+  Size GetTextExtent(const char* text, int length) override;
+  void DrawLine(Point from, Point to, const Pen& pen) override;
 
  private:
   QPainter& m_painter;

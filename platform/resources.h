@@ -26,6 +26,7 @@ enum ControlStyle : uint32_t {
   kStyleCenter = 1u << 3,            // text centred horizontally
   kStyleCenterVertically = 1u << 4,  // text centred vertically
   kStyleSunken = 1u << 5,            // sunken frame
+  kStyleNotify = 1u << 6,            // a static text hears the pointer moving over it
 };
 
 // One control of a dialog template. Position and size are in dialog units.
