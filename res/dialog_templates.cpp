@@ -1,3 +1,4 @@
+#include "platform/dialog.h"
 #include "platform/resources.h"
 #include "res/resource_ids.h"
 #include "res/resource_tables.h"
@@ -5,11 +6,13 @@
 using platform::ControlKind;
 using platform::ControlTemplate;
 using platform::DialogTemplate;
+using platform::kIdOk;
 using platform::kNoControlId;
 using platform::kStyleBorder;
 using platform::kStyleCenter;
 using platform::kStyleCenterVertically;
 using platform::kStyleDefaultButton;
+using platform::kStyleNone;
 using platform::kStyleSunken;
 using platform::kStyleTabStop;
 
@@ -33,7 +36,18 @@ constexpr ControlTemplate kMainDialogControls[] = {
     {kIdAbout, ControlKind::kPushButton, "About", 358, 83, 66, 18, kStyleTabStop},
 };
 
+// The About box. The label's text is also the address it opens and the text of its tip.
+constexpr ControlTemplate kAboutDialogControls[] = {
+    {kNoControlId, ControlKind::kStaticIcon, "128", 11, 17, 21, 21, kStyleNone},
+    {kNoControlId, ControlKind::kStaticText, "tarnelDemo version: 1.0", 40, 10, 119, 8, kStyleNone},
+    {kNoControlId, ControlKind::kStaticText, "Copyright (C) 2026 Tarnel", 40, 25, 119, 8,
+     kStyleNone},
+    {kIdOk, ControlKind::kPushButton, "OK", 178, 7, 50, 14, kStyleDefaultButton | kStyleTabStop},
+    {kIdAboutLink, ControlKind::kStaticText, "https://www.tarnel.org/", 37, 46, 97, 8, kStyleNone},
+};
+
 constexpr DialogTemplate kTemplates[] = {
+    {kIdAboutDialog, 235, 95, "About tarnelDemo", "宋体", 9, kAboutDialogControls},
     {kIdMainDialog, 431, 291, "TarnelDemo", "Arial", 10, kMainDialogControls},
 };
 

@@ -16,6 +16,9 @@ inline constexpr int kIdsInputError = 23;
 inline constexpr int kIdsCompNotFound = 24;
 inline constexpr int kIdsSaveFailed = 25;
 
+// Controls of the About box.
+inline constexpr int kIdAboutLink = 1003;
+
 // Controls of the main dialog.
 inline constexpr int kIdPhraseList = 1000;
 inline constexpr int kIdAbout = 1002;

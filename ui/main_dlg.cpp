@@ -6,6 +6,7 @@
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "res/resource_ids.h"
+#include "ui/about_dlg.h"
 
 using platform::MessageBoxStyle;
 using platform::ShowMessageBox;
@@ -41,6 +42,7 @@ CMainDlg::CMainDlg(platform::Dialog* parent)
 
 std::span<const platform::MessageMapEntry> CMainDlg::GetMessageMap() const {
   static constexpr platform::MessageMapEntry kEntries[] = {
+      platform::MapClicked<&CMainDlg::OnAbout>(kIdAbout),
       platform::MapClicked<&CMainDlg::OnSave>(kIdSave),
       platform::MapClicked<&CMainDlg::OnAdd>(kIdAdd),
       platform::MapClicked<&CMainDlg::OnDel>(kIdDel),
@@ -69,6 +71,11 @@ bool CMainDlg::OnInitDialog() {
   m_table.Load(m_fileLocation.loadPath.c_str());
   m_list.SetItemCount(m_table.m_count);
   return true;
+}
+
+void CMainDlg::OnAbout() {
+  CAboutDlg about;
+  about.DoModal();
 }
 
 void CMainDlg::OnSave() {

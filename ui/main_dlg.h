@@ -21,6 +21,7 @@ class CMainDlg : public platform::Dialog {
 
  private:
   // The buttons.
+  void OnAbout();
   void OnSave();
   void OnAdd();
   void OnDel();
