@@ -100,8 +100,9 @@ bool LinkWndProc(ControlWindow label, const ControlEvent& event) {
       EraseLink(label, *event.paint);
       return true;
     case ControlEventKind::kSetCursor:
-      if (g_linkCursor.IsEmpty())
+      if (g_linkCursor.IsEmpty()) {
         g_linkCursor = platform::Cursor::Load(platform::SystemCursor::kHand);
+      }
       label.SetCursor(g_linkCursor);
       return true;
     case ControlEventKind::kMouseMove:

@@ -1,5 +1,5 @@
 // Writes PNG pictures of what a user sees: the main dialog with a sample table, with a row
-// selected, and every message box. Used by tools/screenshot.
+// selected, every message box and the About box. Used by tools/screenshot.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -51,6 +51,25 @@ bool SaveMessageBox(int stringId, platform::MessageBoxStyle style, const QString
   return saved;
 }
 
+// Opens the About box with its button, as a user does, and takes its picture, plain and with
+// the pointer over its link, before closing it with OK.
+bool SaveAboutBox(QWidget* aboutButton, const QString& directory) {
+  bool saved = false;
+  QTimer::singleShot(50, [&] {
+    auto* box = dynamic_cast<platform::DialogWindow*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    saved = Save(box, directory + "/about-box.png");
+    // Straight to the box's window: the offscreen platform would hand a pointer moved on the
+    // screen to the main dialog, which lies beneath.
+    QWidget* link = box->Control(kIdAboutLink);
+    QTest::mouseMove(box->windowHandle(), link->mapTo(box, QPoint(5, link->height() / 2)));
+    saved &= Save(box, directory + "/about-box-hovered.png");
+    QTest::mouseClick(box->Control(platform::kIdOk), Qt::LeftButton);
+  });
+  QTest::mouseClick(aboutButton, Qt::LeftButton);
+  return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,5 +106,6 @@ int main(int argc, char** argv) {
     ok &= SaveMessageBox(box.id, box.style,
                          directory + QStringLiteral("/message-%1.png").arg(box.id));
   }
+  ok &= SaveAboutBox(dialog.Window()->Control(kIdAbout), directory);
   return ok ? 0 : 1;
 }
