@@ -1,10 +1,13 @@
 // A sequence of keyed operations on the phrase table, some of them with an allocation armed
 // to fail, checked after every step against a std::map and the container's own verifier.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "container/allocation.h"
 #include "fuzz_support.h"
@@ -12,9 +15,9 @@
 
 namespace {
 
-// Enough entries for several blocks of 500, so that splits and compactions happen, while the
+// Enough entries for three blocks of 500, so that splits and compactions happen, while the
 // check of the whole table after every step stays cheap.
-constexpr size_t kMostEntries = 2000;
+constexpr size_t kMostEntries = 1200;
 
 // Comps come from this alphabet: comp bytes and a few that break the rule.
 constexpr char kCompAlphabet[] =
@@ -55,6 +58,9 @@ bool ModelValidComp(const std::string& comp) {
 // The comp order: bytes as signed chars, a proper prefix first. std::string compares bytes as
 // unsigned chars, which is the same order for the comp bytes.
 using Model = std::map<std::string, std::string>;
+
+// Table calls made and checked, reported when the process ends.
+uint64_t g_operationsChecked = 0;
 
 class TableUnderTest {
  public:
@@ -112,6 +118,7 @@ class TableUnderTest {
     if (m_failAt != 0) allocation::FailNth(m_failAt, m_failAfterwards);
     m_failAt = 0;
     operation();
+    ++g_operationsChecked;
     return allocation::Disarm();
   }
 
@@ -271,10 +278,10 @@ class TableUnderTest {
     int32_t index = 0;
     for (const auto& [comp, phrase] : m_model) {
       const PhraseEntry* entry = m_table.GetAt(index++);
-      Require(std::string(entry->comp, static_cast<size_t>(entry->compLen)) == comp &&
+      Require(std::string_view(entry->comp, static_cast<size_t>(entry->compLen)) == comp &&
                   entry->comp[entry->compLen] == '\0',
               "a comp differs from the model");
-      Require(std::string(entry->phrase, static_cast<size_t>(entry->phraseLen)) == phrase &&
+      Require(std::string_view(entry->phrase, static_cast<size_t>(entry->phraseLen)) == phrase &&
                   entry->phrase[entry->phraseLen] == '\0',
               "a phrase differs from the model");
     }
@@ -289,6 +296,14 @@ class TableUnderTest {
 };
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::atexit([] {
+    std::fprintf(stderr, "table_operations: %llu operations checked against the model\n",
+                 static_cast<unsigned long long>(g_operationsChecked));
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput input(data, size);

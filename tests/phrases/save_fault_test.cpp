@@ -1,5 +1,6 @@
 // Save on the real kernel when the new file cannot be written: each fault must leave the old
-// file byte for byte as it was and no temporary file behind.
+// file byte for byte as it was and no temporary file behind, and once the fault is gone the
+// next Save must succeed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
@@ -7,14 +8,17 @@
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 
+#include "call_faults.h"
 #include "child_process.h"
 #include "phrases/phrase_table.h"
 #include "table_contents.h"
@@ -41,8 +45,8 @@ bool WriteProcFile(const char* path, const std::string& text) {
 }
 
 // Gives the calling process a mount namespace of its own, through a user namespace where it
-// lacks the privilege, and mounts a tmpfs of `bytes` on `directory` there. Empty on success.
-std::string MountSmallTmpfs(const std::string& directory, size_t bytes) {
+// lacks the privilege, whose mounts do not reach the test's own namespace. Empty on success.
+std::string EnterPrivateMountNamespace() {
   if (unshare(CLONE_NEWNS) != 0) {
     const uid_t uid = getuid();
     const gid_t gid = getgid();
@@ -57,6 +61,12 @@ std::string MountSmallTmpfs(const std::string& directory, size_t bytes) {
   if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
     return Skip("no private mounts");
   }
+  return "";
+}
+
+// Mounts a tmpfs of `bytes` on `directory` in a private mount namespace. Empty on success.
+std::string MountSmallTmpfs(const std::string& directory, size_t bytes) {
+  if (std::string problem = EnterPrivateMountNamespace(); !problem.empty()) return problem;
   const std::string options = "size=" + std::to_string(bytes);
   if (mount("tmpfs", directory.c_str(), "tmpfs", 0, options.c_str()) != 0) {
     return Skip("no tmpfs");
@@ -117,11 +127,25 @@ bool SetImmutable(const std::string& path, bool immutable) {
   return done;
 }
 
+// What a Save must leave under a fault.
+std::string Unchanged(const std::string& names = "userdef.txt") {
+  return "Save gave 0; the file holds the old bytes; the directory holds " + names;
+}
+
+// What a Save must leave once the fault is gone.
+std::string Saved(const std::string& names = "userdef.txt") {
+  return "Save gave 1; the file holds the new bytes; the directory holds " + names;
+}
+
 // A directory for the phrase file, and a table of about 100 KB that Save is asked to put in
 // place of the old file.
 class SaveFault : public testing::Test {
  protected:
-  void SetUp() override { AddGenerated(m_table, 5000); }
+  void SetUp() override {
+    AddGenerated(m_table, 5000);
+    for (const auto& [comp, phrase] : ContentsOf(m_table))
+      m_newBytes += comp + " = " + phrase + "\r\n";
+  }
 
   std::string Target() const { return m_directory.File("userdef.txt"); }
 
@@ -130,15 +154,25 @@ class SaveFault : public testing::Test {
 
   std::string OutcomeIn(int32_t saved, const std::string& directory) const {
     const std::string target = directory + "/userdef.txt";
+    const std::string bytes = ReadFileBytes(target);
     std::string outcome = "Save gave " + std::to_string(saved) + "; the file holds " +
-                          (ReadFileBytes(target) == kOldBytes ? "the old bytes" : "other bytes") +
+                          (bytes == kOldBytes    ? "the old bytes"
+                           : bytes == m_newBytes ? "the new bytes"
+                                                 : "other bytes") +
                           "; the directory holds";
     for (const std::string& name : ListDirectory(directory)) outcome += " " + name;
     return outcome;
   }
 
-  static std::string Unchanged(const std::string& names = "userdef.txt") {
-    return "Save gave 0; the file holds the old bytes; the directory holds " + names;
+  // The outcome of a Save under a fault, then of the next Save once `undo` has removed it.
+  std::string FaultThenRecovery(const std::string& directory,
+                                const std::function<std::string()>& undo) {
+    const std::string failed =
+        OutcomeIn(m_table.Save((directory + "/userdef.txt").c_str()), directory);
+    const std::string problem = undo();
+    if (!problem.empty()) return problem;
+    return failed + "; then " +
+           OutcomeIn(m_table.Save((directory + "/userdef.txt").c_str()), directory);
   }
 
   void ExpectReport(const std::string& report, const std::string& expected) {
@@ -148,6 +182,7 @@ class SaveFault : public testing::Test {
 
   TemporaryDirectory m_directory;
   CPhraseTable m_table;
+  std::string m_newBytes;  // what a Save of m_table writes
 };
 
 struct DiskFullCase {
@@ -167,9 +202,11 @@ TEST_P(SaveOnAFullDisk, KeepsTheOldFile) {
       problem = FillFileSystem(mountPoint + "/filler", GetParam().leaveFree);
     }
     if (!problem.empty()) return problem;
-    return OutcomeIn(m_table.Save((mountPoint + "/userdef.txt").c_str()), mountPoint);
+    return FaultThenRecovery(mountPoint, [&]() -> std::string {
+      return unlink((mountPoint + "/filler").c_str()) == 0 ? "" : Failure("unlink");
+    });
   });
-  ExpectReport(report, Unchanged("filler userdef.txt"));
+  ExpectReport(report, Unchanged("filler userdef.txt") + "; then " + Saved());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernel, SaveOnAFullDisk,
@@ -182,10 +219,14 @@ TEST_F(SaveFault, ReadOnlyTargetIsLeftAlone) {
   ASSERT_EQ(chmod(Target().c_str(), 0444), 0);
   const std::string report = RunInChild([&]() -> std::string {
     const std::string problem = DropOverrideCapabilities(Target());
-    return problem.empty() ? Outcome(m_table.Save(Target().c_str())) : problem;
+    if (!problem.empty()) return problem;
+    const std::string failed = Outcome(m_table.Save(Target().c_str()));
+    const std::string bits = "; the bits are " + std::to_string(PermissionBits(Target()));
+    if (chmod(Target().c_str(), 0644) != 0) return Failure("chmod");
+    return failed + bits + "; then " + Outcome(m_table.Save(Target().c_str()));
   });
-  ExpectReport(report, Unchanged());
-  EXPECT_EQ(PermissionBits(Target()), 0444);
+  ExpectReport(report,
+               Unchanged() + "; the bits are " + std::to_string(0444) + "; then " + Saved());
 }
 
 TEST_F(SaveFault, ReadOnlyDirectoryIsLeftAlone) {
@@ -193,9 +234,12 @@ TEST_F(SaveFault, ReadOnlyDirectoryIsLeftAlone) {
   ASSERT_EQ(chmod(m_directory.path().c_str(), 0555), 0);
   const std::string report = RunInChild([&]() -> std::string {
     const std::string problem = DropOverrideCapabilities(m_directory.File("probe"));
-    return problem.empty() ? Outcome(m_table.Save(Target().c_str())) : problem;
+    if (!problem.empty()) return problem;
+    return FaultThenRecovery(m_directory.path(), [&]() -> std::string {
+      return chmod(m_directory.path().c_str(), 0755) == 0 ? "" : Failure("chmod");
+    });
   });
-  ExpectReport(report, Unchanged());
+  ExpectReport(report, Unchanged() + "; then " + Saved());
 }
 
 struct ImmutableCase {
@@ -213,16 +257,125 @@ TEST_P(SaveToAnImmutable, LeavesItAlone) {
     GTEST_SKIP() << "this file system or user cannot set the immutable flag: "
                  << std::strerror(errno);
   }
-  const int32_t saved = m_table.Save(Target().c_str());
-  const std::string outcome = Outcome(saved);
-  ASSERT_TRUE(SetImmutable(locked, false)) << std::strerror(errno);
-  EXPECT_EQ(outcome, Unchanged());
+  const std::string outcome = FaultThenRecovery(m_directory.path(), [&]() -> std::string {
+    return SetImmutable(locked, false) ? "" : Failure("clearing the immutable flag");
+  });
+  EXPECT_EQ(outcome, Unchanged() + "; then " + Saved());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernel, SaveToAnImmutable,
                          testing::Values(ImmutableCase{"Target", false},
                                          ImmutableCase{"Directory", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A table small enough for the stream's buffer: every write succeeds, and the full disk shows
+// only when the buffer is flushed.
+TEST_F(SaveFault, WriteErrorAtFlushKeepsTheOldFile) {
+  m_table.RemoveAll();
+  AddGenerated(m_table, 3);
+  m_newBytes.clear();
+  for (const auto& [comp, phrase] : ContentsOf(m_table))
+    m_newBytes += comp + " = " + phrase + "\r\n";
+  const std::string mountPoint = m_directory.File("disk");
+  ASSERT_EQ(mkdir(mountPoint.c_str(), 0755), 0);
+  const std::string report = RunInChild([&]() -> std::string {
+    std::string problem = MountSmallTmpfs(mountPoint, 64 * 1024);
+    if (problem.empty()) {
+      WriteFileBytes(mountPoint + "/userdef.txt", kOldBytes);
+      problem = FillFileSystem(mountPoint + "/filler", 0);
+    }
+    if (!problem.empty()) return problem;
+    return FaultThenRecovery(mountPoint, [&]() -> std::string {
+      return unlink((mountPoint + "/filler").c_str()) == 0 ? "" : Failure("unlink");
+    });
+  });
+  ExpectReport(report, Unchanged("filler userdef.txt") + "; then " + Saved());
+}
+
+// The process may not write files larger than a limit; with SIGXFSZ ignored the write fails
+// with EFBIG instead of ending the process.
+TEST_F(SaveFault, FileSizeLimitKeepsTheOldFile) {
+  WriteFileBytes(Target(), kOldBytes);
+  const std::string report = RunInChild([&]() -> std::string {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return Failure("getrlimit");
+    const rlim_t unlimited = limit.rlim_cur;
+    limit.rlim_cur = 16 * 1024;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return Failure("setrlimit");
+    return FaultThenRecovery(m_directory.path(), [&]() -> std::string {
+      limit.rlim_cur = unlimited;
+      return setrlimit(RLIMIT_FSIZE, &limit) == 0 ? "" : Failure("setrlimit");
+    });
+  });
+  ExpectReport(report, Unchanged() + "; then " + Saved());
+}
+
+// The directory is a read-only bind mount of itself, in a mount namespace of the child's own.
+TEST_F(SaveFault, ReadOnlyMountKeepsTheOldFile) {
+  WriteFileBytes(Target(), kOldBytes);
+  const std::string report = RunInChild([&]() -> std::string {
+    const std::string problem = EnterPrivateMountNamespace();
+    if (!problem.empty()) return problem;
+    const char* directory = m_directory.path().c_str();
+    if (mount(directory, directory, nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, directory, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+      return Skip("no read-only bind mount");
+    }
+    return FaultThenRecovery(m_directory.path(), [&]() -> std::string {
+      return umount(directory) == 0 ? "" : Failure("umount");
+    });
+  });
+  ExpectReport(report, Unchanged() + "; then " + Saved());
+}
+
+struct CallFaultCase {
+  const char* name;
+  FaultyCall call;
+  int nth;  // which call of it in one Save fails
+  int error;
+  std::string outcome;
+};
+
+class SaveWhenACallFails : public SaveFault, public testing::WithParamInterface<CallFaultCase> {};
+
+TEST_P(SaveWhenACallFails, ReportsIt) {
+  WriteFileBytes(Target(), kOldBytes);
+  std::string outcome;
+  {
+    CallFault fault(GetParam().call, GetParam().nth, GetParam().error);
+    outcome = Outcome(m_table.Save(Target().c_str()));
+    EXPECT_TRUE(fault.Reached()) << "Save never made the call that was to fail";
+  }
+  EXPECT_EQ(outcome, GetParam().outcome);
+  EXPECT_EQ(Outcome(m_table.Save(Target().c_str())), Saved());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, SaveWhenACallFails,
+    testing::Values(
+        CallFaultCase{"FsyncOfTheFile", FaultyCall::kFsync, 1, EIO, Unchanged()},
+        CallFaultCase{"Close", FaultyCall::kFclose, 1, EIO, Unchanged()},
+        CallFaultCase{"Rename", FaultyCall::kRename, 1, EXDEV, Unchanged()},
+        // The rename has happened: the new file is whole, but it is not known to be on disk.
+        CallFaultCase{
+            "FsyncOfTheDirectory", FaultyCall::kFsync, 2, EIO,
+            "Save gave 0; the file holds the new bytes; the directory holds userdef.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A crash between writing the temporary file and renaming it leaves the file behind. Load
+// reads the phrase file alone, and the next Save neither trips over it nor touches it.
+TEST_F(SaveFault, TemporaryFileLeftByACrashIsIgnored) {
+  WriteFileBytes(Target(), kOldBytes);
+  const std::string leftOver = m_directory.File(".userdef.txt.00000000deadbeef");
+  WriteFileBytes(leftOver, "new = 1\r\nnewer = ");
+  CPhraseTable loaded;
+  EXPECT_EQ(loaded.Load(Target().c_str()), 2);
+  EXPECT_EQ(ContentsOf(loaded), (Contents{{"old", "1"}, {"older", "2"}}));
+  EXPECT_EQ(Outcome(m_table.Save(Target().c_str())),
+            Saved(".userdef.txt.00000000deadbeef userdef.txt"));
+  EXPECT_EQ(ReadFileBytes(leftOver), "new = 1\r\nnewer = ");
+}
 
 TEST_F(SaveFault, DirectoryNamedLikeTheTargetIsLeftAlone) {
   ASSERT_EQ(mkdir(Target().c_str(), 0755), 0);
