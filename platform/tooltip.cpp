@@ -2,7 +2,6 @@
 
 #include <QCursor>
 #include <QToolTip>
-#include <algorithm>
 
 #include "platform/qt_paint_context.h"
 #include "platform/text_conversion.h"
@@ -19,7 +18,6 @@ Tooltip::Tooltip(QWidget* owner) : QLabel(owner, Qt::ToolTip | Qt::BypassGraphic
   // The pointer over the tip still belongs to the tool beneath it.
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setTextFormat(Qt::PlainText);
-  setWordWrap(true);
   setPalette(QToolTip::palette());
   setForegroundRole(QPalette::ToolTipText);
   setBackgroundRole(QPalette::ToolTipBase);
@@ -65,10 +63,15 @@ void Tooltip::Relay(const ControlEvent& event) {
 
 void Tooltip::Pop() {
   m_armed = false;
-  const int frame = 2 * (margin() + frameWidth());
-  const int natural = fontMetrics().size(0, text()).width() + frame;
-  const int width = m_maxWidth >= 0 ? std::min(natural, m_maxWidth) : natural;
-  resize(width, heightForWidth(width));
+  // A tip that fits stays on one line; a wider one wraps at the greatest width.
+  setWordWrap(false);
+  const QSize natural = sizeHint();
+  if (m_maxWidth >= 0 && natural.width() > m_maxWidth) {
+    setWordWrap(true);
+    resize(m_maxWidth, heightForWidth(m_maxWidth));
+  } else {
+    resize(natural);
+  }
   move(QCursor::pos() + kBelowPointer);
   show();
   m_autoPop.start();

@@ -104,6 +104,7 @@ TEST_F(AboutBoxTest, TheLabelShowsOpensAndTipsItsOwnText) {
   EXPECT_EQ(Label()->cursor().shape(), Qt::PointingHandCursor);
   ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, kPatience));
   EXPECT_EQ(tip->text(), QString::fromUtf8(kAddress));
+  EXPECT_LT(tip->height(), 2 * tip->fontMetrics().height()) << "a tip that fits has wrapped";
 }
 
 TEST_F(AboutBoxTest, TheFirstMoveTurnsItOrangeAndUnderlinedUntilThePointerLeaves) {
