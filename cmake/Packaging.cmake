@@ -24,7 +24,7 @@ set(CPACK_PACKAGE_DESCRIPTION
 input method keeps the user's own phrases, through a list, a comp box and a phrase box.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tarnel.org/tarnel-demo/)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.tarnel.org/)
 # The libraries come from what the executable links; Qt's window system plugins are loaded at
 # run time, so no linker knows of them, yet without one the editor cannot open a window.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
