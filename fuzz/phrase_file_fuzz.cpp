@@ -1,9 +1,12 @@
 // The phrase file: load, save and load again gives the same table, and saving that gives the
-// same bytes. A table built by Add round-trips too, except where the format cannot carry a
-// phrase: leading blanks are lost on loading, and a LF or a Ctrl-Z cuts the file apart.
+// same bytes; loading into a table with entries merges the file into them. A table built by Add
+// round-trips too, except where the format cannot carry a phrase: leading blanks are lost on
+// loading, and a LF or a Ctrl-Z cuts the file apart.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,10 +41,44 @@ std::string SaveAndReload(CPhraseTable& table, const Entries& expected, const ch
   return ReadWholeFile(path);
 }
 
+// Stores an entry as Load does, without the rules for typed input.
+void Store(CPhraseTable& table, const std::string& comp, const char* phrase) {
+  PhraseEntry entry;
+  std::memset(&entry, 0, sizeof(entry));
+  std::memcpy(entry.comp, comp.data(), comp.size());
+  entry.compLen = static_cast<int8_t>(comp.size());
+  entry.phraseLen = static_cast<int16_t>(std::strlen(phrase));
+  entry.phrase = strdup(phrase);
+  if (table.InsertSorted(entry) < 0) std::free(entry.phrase);
+}
+
+// Loading into a table that holds entries already: an entry present wins over the file's line
+// with its comp, and the file's other entries come in as into an empty table.
+void LoadMerges(const std::string& path, const Entries& loaded) {
+  CPhraseTable table;
+  std::map<std::string, std::string> expected;
+  for (size_t i = 0; i < loaded.size(); ++i) {
+    const std::string& comp = loaded[i].first;
+    if (i % 2 == 0) expected.emplace(comp, "present");
+    if (i % 3 == 0 && comp.size() < CPhraseTable::kMaxCompLen)
+      expected.emplace(comp + "-", "extra");
+  }
+  for (const auto& [comp, phrase] : expected) Store(table, comp, phrase.c_str());
+  const size_t present = expected.size();
+  for (const auto& [comp, phrase] : loaded) expected.emplace(comp, phrase);
+  table.m_modified = 1;
+  Require(table.Load(path.c_str()) == static_cast<int32_t>(expected.size() - present),
+          "Load into a table with entries miscounted the lines taken");
+  Require(table.m_modified == 0, "Load left the table marked modified");
+  Require(EntriesOf(table) == Entries(expected.begin(), expected.end()),
+          "Load did not merge the file into the entries present");
+}
+
 // Mode 1: the input is the file. Every table that Load makes can be carried by the format.
 void LoadSaveLoad(std::string_view file) {
   CPhraseTable table;
-  const int32_t taken = table.Load(WriteScratchFile("input", file).c_str());
+  const std::string path = WriteScratchFile("input", file);
+  const int32_t taken = table.Load(path.c_str());
   Require(taken == table.m_count, "Load miscounted the lines taken");
   Require(table.m_modified == 0, "Load left the table marked modified");
   const Entries loaded = EntriesOf(table);
@@ -55,6 +92,7 @@ void LoadSaveLoad(std::string_view file) {
   reloaded.Load((ScratchDirectory() + "/first").c_str());
   Require(SaveAndReload(reloaded, loaded, "second") == saved,
           "saving the reloaded table gave other bytes");
+  LoadMerges(path, loaded);
 }
 
 // Mode 2: the input is a list of entries given to Add; each phrase's bytes come unchanged.

@@ -139,6 +139,7 @@ TEST(LoadWithoutMemory, FromThenOnKeepsTheTableAndTheLinesTakenBeforeIt) {
   allocation::Disarm();
   ASSERT_EQ(loaded->Load(path.c_str()), kLines);
   const uint64_t allocations = allocation::Disarm();
+  RecordProperty("allocation_points", std::to_string(allocations));
   ASSERT_GT(loaded->m_count, 1000) << "the lines went between the entries into several blocks";
   for (uint64_t failing = 1; failing <= allocations; ++failing) {
     SCOPED_TRACE("allocations from " + std::to_string(failing) + " on fail");
