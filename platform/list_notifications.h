@@ -21,7 +21,8 @@ struct DisplayInfoRequest {
   int32_t result;
 };
 
-// A row's state changed. The row losing the selection is reported before the row gaining it.
+// A row's state changed: its selection, or whether it is the row the keys work from. Rows
+// losing the selection or the focus are reported before the row gaining it.
 struct ItemChangedNotification {
   int controlId;
   int32_t item;  // the row, or -1 for a change that covers every row

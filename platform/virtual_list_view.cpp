@@ -8,6 +8,7 @@
 #include <QStandardItem>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/dialog_window.h"
 #include "platform/list_notifications.h"
@@ -49,6 +50,7 @@ int VirtualListView::ColumnWidth(int column) const {
 void VirtualListView::SetItemCount(int32_t count) {
   m_count = std::max<int32_t>(count, 0);
   if (m_selected >= m_count) m_selected = -1;
+  if (m_focused >= m_count) m_focused = -1;
   if (m_selectionMark >= m_count) m_selectionMark = -1;
   UpdateScrollBars();
   viewport()->update();
@@ -77,15 +79,29 @@ int VirtualListView::GetItemText(int32_t item, int32_t subItem, char* buffer, in
 
 void VirtualListView::SelectItem(int32_t item) {
   if (item < 0 || item >= m_count || item == m_selected) return;
-  const int32_t previous = m_selected;
-  if (previous >= 0) {
-    m_selected = -1;
-    UpdateItem(previous);
-    NotifyItemChanged(previous);
-  }
+  DropSelection();
   m_selected = item;
   UpdateItem(item);
   NotifyItemChanged(item);
+}
+
+void VirtualListView::SelectAndFocusItem(int32_t item) {
+  if (item < 0 || item >= m_count || (item == m_selected && item == m_focused)) return;
+  // A row the program selected has not had the focus yet, so a click on it is still a change,
+  // and it is reported like any other.
+  if (item != m_selected) DropSelection();
+  const int32_t previousFocus = std::exchange(m_focused, item);
+  if (previousFocus >= 0 && previousFocus != item) NotifyItemChanged(previousFocus);
+  m_selected = item;
+  UpdateItem(item);
+  NotifyItemChanged(item);
+}
+
+void VirtualListView::DropSelection() {
+  const int32_t previous = std::exchange(m_selected, -1);
+  if (previous < 0) return;
+  UpdateItem(previous);
+  NotifyItemChanged(previous);
 }
 
 void VirtualListView::EnsureVisible(int32_t item, bool partialOk) {
@@ -130,18 +146,26 @@ void VirtualListView::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   if (event->button() != Qt::LeftButton) return;
   const int64_t row = int64_t{TopItem()} + event->position().toPoint().y() / m_rowHeight;
-  if (row < m_count) SelectItem(static_cast<int32_t>(row));
+  if (row < m_count) {
+    SelectAndFocusItem(static_cast<int32_t>(row));
+  } else if (m_selected >= 0) {
+    // Below the last row no row stays selected: a change that covers every row, reported
+    // once as row -1.
+    UpdateItem(std::exchange(m_selected, -1));
+    NotifyItemChanged(-1);
+  }
 }
 
 void VirtualListView::keyPressEvent(QKeyEvent* event) {
-  const int32_t current = std::max(m_selected, 0);
+  // The keys move on from the focused row, which a selection made by the program leaves alone.
+  const int32_t current = std::max(m_focused, 0);
   int64_t target;
   switch (event->key()) {
     case Qt::Key_Up:
       target = current - 1;
       break;
     case Qt::Key_Down:
-      target = m_selected + 1;
+      target = m_focused + 1;
       break;
     case Qt::Key_PageUp:
       target = current - WholeRowsVisible();
@@ -162,7 +186,7 @@ void VirtualListView::keyPressEvent(QKeyEvent* event) {
   }
   if (m_count == 0) return;
   const auto row = static_cast<int32_t>(std::clamp<int64_t>(target, 0, m_count - 1));
-  SelectItem(row);
+  SelectAndFocusItem(row);
   EnsureVisible(row, false);
 }
 

@@ -11,8 +11,8 @@ class DialogWindow;
 
 // A single-selection report list that holds no text. It keeps its row count (changed by
 // SetItemCount alone, so that a repaint never asks for a row that the dialog no longer
-// has), its selection and its columns; it asks the dialog for cell texts and has the dialog
-// paint every visible row, so a million rows cost no more than ten.
+// has), its selection, its focused row and its columns; it asks the dialog for cell texts
+// and has the dialog paint every visible row, so a million rows cost no more than ten.
 class VirtualListView final : public QAbstractScrollArea {
  public:
   VirtualListView(DialogWindow& owner, int controlId, QWidget* parent);
@@ -32,6 +32,7 @@ class VirtualListView final : public QAbstractScrollArea {
 
   void SetSelectionMark(int32_t item) { m_selectionMark = item; }
   int32_t SelectionMark() const { return m_selectionMark; }
+  // Selects the row and leaves the focused row where it is, as the program does.
   void SelectItem(int32_t item);
   int32_t SelectedItem() const { return m_selected; }
   void EnsureVisible(int32_t item, bool partialOk);
@@ -54,6 +55,10 @@ class VirtualListView final : public QAbstractScrollArea {
   int WholeRowsVisible() const;
   void UpdateScrollBars();
   void LayoutHeader();
+  // What a click on a row or a key does: the row becomes the selected and the focused one.
+  void SelectAndFocusItem(int32_t item);
+  // Drops the selection, reporting the row that loses it.
+  void DropSelection();
   void NotifyItemChanged(int32_t item);
 
   DialogWindow& m_owner;
@@ -62,6 +67,7 @@ class VirtualListView final : public QAbstractScrollArea {
   QHeaderView* m_header;
   int32_t m_count = 0;
   int32_t m_selected = -1;
+  int32_t m_focused = -1;  // the row clicks and keys last went to; the keys move on from it
   int32_t m_selectionMark = -1;
   int m_rowHeight = 20;
 };

@@ -198,6 +198,35 @@ TEST_F(MainDialogTest, ClickingARowFillsBothBoxesWithoutStartingASearch) {
   EXPECT_EQ(List()->SelectionMark(), -1) << "only a search sets the selection mark";
 }
 
+TEST_F(MainDialogTest, ClickingTheRowATypedCompSelectedFillsTheBoxes) {
+  OpenWith(kSample);
+  Type(kIdPhraseEdit, "mine");
+  Type(kIdCompEdit, "abc");
+  ASSERT_EQ(List()->SelectedItem(), 1);
+  ClickRow(1);
+  EXPECT_EQ(Edit(kIdPhraseEdit)->text(), QStringLiteral("second"));
+}
+
+TEST_F(MainDialogTest, ClickingBelowTheLastRowClearsTheSelectionAndKeepsTheBoxes) {
+  OpenWith(kSample);
+  ClickRow(2);
+  ClickRow(3);
+  EXPECT_EQ(List()->SelectedItem(), -1);
+  EXPECT_EQ(Edit(kIdCompEdit)->text(), QStringLiteral("xyz"));
+  EXPECT_EQ(Edit(kIdPhraseEdit)->text(), QStringLiteral("third"));
+}
+
+TEST_F(MainDialogTest, ArrowKeysMoveOnFromTheClickedRowNotFromATypedSelection) {
+  OpenWith(kSample);
+  ClickRow(0);
+  Type(kIdCompEdit, "xyz");
+  ASSERT_EQ(List()->SelectedItem(), 2);
+  List()->setFocus();
+  QTest::keyClick(List(), Qt::Key_Down);
+  EXPECT_EQ(List()->SelectedItem(), 1);
+  EXPECT_EQ(Edit(kIdCompEdit)->text(), QStringLiteral("abc"));
+}
+
 TEST_F(MainDialogTest, ArrowKeysInTheListMoveTheSelectionAndFillTheBoxes) {
   OpenWith(kSample);
   ClickRow(0);
