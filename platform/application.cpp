@@ -5,6 +5,8 @@
 #include <QString>
 #include <cassert>
 
+#include "platform/text_conversion.h"
+
 namespace platform {
 
 namespace {
@@ -35,7 +37,7 @@ Application& Application::Current() {
 
 int Application::Run(int argc, char** argv) {
   QApplication qtApplication(argc, argv);
-  QApplication::setApplicationName(QString::fromUtf8(m_resources.version.productName));
+  QApplication::setApplicationName(TextFromBytes(m_resources.version.productName));
   QApplication::setApplicationVersion(VersionText(m_resources.version));
   if (!InitInstance()) return 0;
   return QApplication::exec();

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/text_conversion.h"
+
 namespace platform {
 
 namespace {
@@ -18,10 +20,9 @@ constexpr FontSubstitute kSubstitutes[] = {
 }  // namespace
 
 QStringList FontFamiliesFor(const char* family) {
-  QStringList families{QString::fromUtf8(family)};
+  QStringList families{TextFromBytes(family)};
   for (const FontSubstitute& entry : kSubstitutes) {
-    if (std::strcmp(entry.family, family) == 0)
-      families.append(QString::fromUtf8(entry.substitute));
+    if (std::strcmp(entry.family, family) == 0) families.append(TextFromBytes(entry.substitute));
   }
   return families;
 }

@@ -13,7 +13,7 @@ namespace platform {
 namespace {
 // Named after their captions, so that a test or an accessibility tool can find them.
 void NameButton(QMessageBox& box, QMessageBox::StandardButton which, const char* name) {
-  if (QAbstractButton* button = box.button(which)) button->setObjectName(QString::fromUtf8(name));
+  if (QAbstractButton* button = box.button(which)) button->setObjectName(TextFromBytes(name));
 }
 }  // namespace
 
