@@ -89,7 +89,11 @@ TEST_F(DialogTest, EnterPressesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
   QTest::keyClick(Control(kIdEdit), Qt::Key_Return);
   Control(kIdOther)->setFocus();
   QTest::keyClick(Control(kIdOther), Qt::Key_Return);
-  EXPECT_EQ(dialog.events, (std::vector<std::string>{"clicked:default", "clicked:other"}));
+  QTest::keyClick(Control(kIdOther), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), Control(kIdEdit));
+  QTest::keyClick(Control(kIdEdit), Qt::Key_Return);
+  EXPECT_EQ(dialog.events,
+            (std::vector<std::string>{"clicked:default", "clicked:other", "clicked:default"}));
 }
 
 TEST_F(DialogTest, TabVisitsTheControlsInTemplateOrder) {

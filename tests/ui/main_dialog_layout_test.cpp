@@ -63,6 +63,7 @@ TEST_F(MainDialogLayoutTest, TabVisitsSaveBeforeRemoveAllAndAddIsTheDefault) {
 }
 
 TEST_F(MainDialogLayoutTest, TheListHasTheCompAndPhraseColumns) {
+  EXPECT_EQ(dialog.Window()->List(kIdPhraseList)->RowHeight(), 20) << "pixels, every row";
   QHeaderView* header = dialog.Window()->List(kIdPhraseList)->Header();
   ASSERT_EQ(header->count(), 2);
   EXPECT_EQ(header->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("comp"));

@@ -110,6 +110,18 @@ TEST_F(MainDialogTest, DelAndModifyOfAnAbsentCompShowMessage24) {
   EXPECT_EQ(List()->ItemCount(), 3);
 }
 
+TEST_F(MainDialogTest, AnEmptyCompFromTheFileIsSelectedByAnEmptyBoxAndDelRemovesIt) {
+  OpenWith("= blank\r\nab = first\r\n");
+  Type(kIdCompEdit, "ab");
+  ASSERT_EQ(List()->SelectedItem(), 1);
+  Type(kIdCompEdit, "");
+  EXPECT_EQ(List()->SelectedItem(), 0);
+  Click(kIdDel);
+  ASSERT_EQ(List()->ItemCount(), 1);
+  EXPECT_EQ(Cell(0, 0), "ab");
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(MainDialogTest, DelRemovesThePresentComp) {
   OpenWith(kSample);
   Type(kIdCompEdit, "abc");
