@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "container/allocation.h"
+#include "container/block_directory.h"
 
 // One node of the block list: room for the container's block capacity of records, of which
 // the first `used` are occupied, in index order.
@@ -18,14 +19,20 @@ struct Block {
 
 // An array of fixed-size records kept in a doubly linked list of blocks. Elements are
 // addressed by a zero-based index over the whole list; a cursor remembers the block of the
-// last positional access so that work in one neighbourhood costs no walk. Inserting into a
+// last positional access so that work in one neighbourhood costs no lookup. Inserting into a
 // full block splits it; free space left behind by splits and removals is reclaimed by a
 // compaction that runs when it exceeds a tenth of the element count.
+//
+// Any other access reaches its block through `Locator`, by default a directory of the blocks
+// and their first indexes, without walking the list. Locators differ in cost only: every one
+// finds the same block, so results, layouts and the cursor are the same with any of them.
+// The directory's storage, a few bytes per block, is reserved before a block is made, so a
+// failed allocation still leaves the array as it was.
 //
 // Records are stored, moved and copied as raw memory and never destroyed: whatever a record
 // points to belongs to the caller. Every positional access, reads included, moves the cursor,
 // so the container must not be used from two threads at once.
-template <typename Record>
+template <typename Record, typename Locator = BlockDirectory<Block<Record>>>
 class CBlockArray {
   static_assert(std::is_trivially_copyable_v<Record>, "records are moved as raw memory");
 
@@ -59,12 +66,12 @@ class CBlockArray {
 
   // A new unlinked empty block, or null when memory runs out.
   BlockType* NewBlock();
-  // Adds `element` after the last one; returns its index, or -1 when no block could be had
-  // (then nothing has changed).
+  // Adds `element` after the last one; returns its index, or -1 when memory for a new block
+  // runs out (then nothing has changed).
   int32_t Append(const Record& element);
   // Inserts `element` so that it gets `index` (0 <= index <= m_count); returns `index`, or -1
-  // when the index is out of range or a split could not get a block (then only the cursor
-  // may have moved).
+  // when the index is out of range or memory for a split runs out (then only the cursor may
+  // have moved).
   int32_t InsertAt(int32_t index, const Record& element);
   // Removes element `index`; does nothing when index >= m_count.
   void RemoveAt(int32_t index);
@@ -100,34 +107,49 @@ class CBlockArray {
  protected:
   // Small capacities let tests reach splits and compactions with a handful of records.
   explicit CBlockArray(int32_t blockCapacity) : m_blockCapacity(blockCapacity) {}
+  // For a derived class that links or unlinks blocks itself: brings the block directory in
+  // line with the list again. False, with the directory as it was, when memory runs out.
+  bool RelistBlocks() { return m_locator.Rebuild(m_firstBlock); }
 
  private:
   uint32_t Capacity() const { return static_cast<uint32_t>(m_blockCapacity); }
+  using Place = BlockPlace<BlockType>;
+
+  // Whether element `index` lies in `block`, whose first index is `start`. The unsigned
+  // difference is past the block's size for an index before it, too.
+  static bool InBlock(const BlockType* block, uint32_t start, int32_t index) {
+    return static_cast<uint32_t>(index) - start < block->used;
+  }
+  // Makes the block holding element `index` the cursor block, found through the locator.
+  Place MoveCursorTo(int32_t index);
   static void ReleaseBlock(BlockType* block);
   void ReleaseAllBlocks();
+
+  // Told of every change to the blocks, so it is exact between calls.
+  Locator m_locator{*this};
 };
 
-template <typename Record>
-bool CBlockArray<Record>::NeedsCompaction() {
+template <typename Record, typename Locator>
+bool CBlockArray<Record, Locator>::NeedsCompaction() {
   // The first test keeps the subtraction in the second from wrapping.
   if (m_freeSlots < Capacity()) return false;
   return uint32_t{m_compactPercent} * static_cast<uint32_t>(m_count) <
          (m_freeSlots - Capacity()) * 100u;
 }
 
-template <typename Record>
-void CBlockArray<Record>::FreeBlocks() {
+template <typename Record, typename Locator>
+void CBlockArray<Record, Locator>::FreeBlocks() {
   ReleaseAllBlocks();
 }
 
-template <typename Record>
-void CBlockArray<Record>::ReleaseBlock(BlockType* block) {
+template <typename Record, typename Locator>
+void CBlockArray<Record, Locator>::ReleaseBlock(BlockType* block) {
   allocation::ReleaseStorage(block->items);
   allocation::ReleaseStorage(block);
 }
 
-template <typename Record>
-void CBlockArray<Record>::ReleaseAllBlocks() {
+template <typename Record, typename Locator>
+void CBlockArray<Record, Locator>::ReleaseAllBlocks() {
   for (BlockType* block = m_firstBlock; block != nullptr;) {
     BlockType* next = block->next;
     ReleaseBlock(block);
@@ -135,67 +157,41 @@ void CBlockArray<Record>::ReleaseAllBlocks() {
   }
 }
 
-template <typename Record>
-typename CBlockArray<Record>::BlockType* CBlockArray<Record>::Locate(int32_t index) {
-  // Each walk starts from the nearer of its two possible starting points; ties go to the
-  // cursor. All arithmetic is unsigned.
-  const uint32_t target = static_cast<uint32_t>(index);
+template <typename Record, typename Locator>
+typename CBlockArray<Record, Locator>::BlockType* CBlockArray<Record, Locator>::Locate(
+    int32_t index) {
+  if (InBlock(m_cursorBlock, static_cast<uint32_t>(m_cursorStart), index)) return m_cursorBlock;
+  return MoveCursorTo(index).block;
+}
+
+template <typename Record, typename Locator>
+typename CBlockArray<Record, Locator>::Place CBlockArray<Record, Locator>::MoveCursorTo(
+    int32_t index) {
+  const Place place = m_locator.Find(static_cast<uint32_t>(index));
+  m_cursorBlock = place.block;
+  m_cursorStart = static_cast<int32_t>(place.start);
+  return place;
+}
+
+template <typename Record, typename Locator>
+Record* CBlockArray<Record, Locator>::GetAt(int32_t index) {
   const uint32_t cursorStart = static_cast<uint32_t>(m_cursorStart);
-  BlockType* block;
-  uint32_t start;
-  if (target < cursorStart) {
-    if (2 * target < cursorStart) {
-      block = m_firstBlock;
-      start = 0;
-      while (start + block->used <= target) {
-        start += block->used;
-        block = block->next;
-      }
-    } else {
-      block = m_cursorBlock;
-      start = cursorStart;
-      while (start > target) {
-        block = block->prev;
-        start -= block->used;
-      }
-    }
-  } else if (target < cursorStart + m_cursorBlock->used) {
-    return m_cursorBlock;
-  } else if (cursorStart + static_cast<uint32_t>(m_count) >= 2 * target) {
-    block = m_cursorBlock;
-    start = cursorStart;
-    while (start + block->used <= target) {
-      start += block->used;
-      block = block->next;
-    }
-  } else {
-    block = m_lastBlock;
-    start = static_cast<uint32_t>(m_count) - m_lastBlock->used;
-    while (start > target) {
-      block = block->prev;
-      start -= block->used;
-    }
+  if (InBlock(m_cursorBlock, cursorStart, index)) {
+    return &m_cursorBlock->items[static_cast<uint32_t>(index) - cursorStart];
   }
-  m_cursorBlock = block;
-  m_cursorStart = static_cast<int32_t>(start);
-  return block;
+  const Place place = MoveCursorTo(index);
+  return &place.items[static_cast<uint32_t>(index) - place.start];
 }
 
-template <typename Record>
-Record* CBlockArray<Record>::GetAt(int32_t index) {
-  BlockType* block = Locate(index);
-  return &block->items[index - m_cursorStart];
-}
-
-template <typename Record>
-void CBlockArray<Record>::SetAt(int32_t index, const Record& element) {
+template <typename Record, typename Locator>
+void CBlockArray<Record, Locator>::SetAt(int32_t index, const Record& element) {
   if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(m_count)) return;
   BlockType* block = Locate(index);
   std::memcpy(&block->items[index - m_cursorStart], &element, sizeof(Record));
 }
 
-template <typename Record>
-typename CBlockArray<Record>::BlockType* CBlockArray<Record>::NewBlock() {
+template <typename Record, typename Locator>
+typename CBlockArray<Record, Locator>::BlockType* CBlockArray<Record, Locator>::NewBlock() {
   auto* block = static_cast<BlockType*>(allocation::AllocateStorage(sizeof(BlockType)));
   if (block == nullptr) return nullptr;
   block->next = nullptr;
@@ -209,12 +205,16 @@ typename CBlockArray<Record>::BlockType* CBlockArray<Record>::NewBlock() {
   return block;
 }
 
-template <typename Record>
-int32_t CBlockArray<Record>::Append(const Record& element) {
+template <typename Record, typename Locator>
+int32_t CBlockArray<Record, Locator>::Append(const Record& element) {
   if (m_blockCapacity == 0) return -1;
   if (m_firstBlock == nullptr) {
+    // The directory gets its room first, so that a block it could not list is never made.
+    if (!m_locator.ReserveOneMore()) return -1;
     BlockType* block = NewBlock();
     if (block == nullptr) return -1;
+    m_locator.Appended(block);
+    m_locator.Grew(0);
     std::memcpy(&block->items[0], &element, sizeof(Record));
     block->used = 1;
     m_firstBlock = m_lastBlock = m_cursorBlock = block;
@@ -225,14 +225,17 @@ int32_t CBlockArray<Record>::Append(const Record& element) {
   }
   // Free slots of earlier blocks are never used: a full last block gets a new one behind it.
   if (m_lastBlock->used == Capacity()) {
+    if (!m_locator.ReserveOneMore()) return -1;
     BlockType* block = NewBlock();
     if (block == nullptr) return -1;
+    m_locator.Appended(block);
     block->prev = m_lastBlock;
     m_lastBlock->next = block;
     m_lastBlock = block;
     m_freeSlots += Capacity();
   }
   std::memcpy(&m_lastBlock->items[m_lastBlock->used], &element, sizeof(Record));
+  m_locator.Grew(static_cast<uint32_t>(m_count) - m_lastBlock->used);
   ++m_lastBlock->used;
   ++m_count;
   --m_freeSlots;
@@ -241,8 +244,8 @@ int32_t CBlockArray<Record>::Append(const Record& element) {
   return m_count - 1;
 }
 
-template <typename Record>
-int32_t CBlockArray<Record>::InsertAt(int32_t index, const Record& element) {
+template <typename Record, typename Locator>
+int32_t CBlockArray<Record, Locator>::InsertAt(int32_t index, const Record& element) {
   if (static_cast<uint32_t>(index) > static_cast<uint32_t>(m_count)) return -1;
   if (index == m_count) return Append(element);
 
@@ -251,6 +254,7 @@ int32_t CBlockArray<Record>::InsertAt(int32_t index, const Record& element) {
   if (block->used == Capacity()) {
     // Split: the records from `offset` on move to a fresh block right behind, and the new
     // element takes their place at the end of this one.
+    if (!m_locator.ReserveOneMore()) return -1;
     BlockType* tail = NewBlock();
     if (tail == nullptr) return -1;
     tail->used = Capacity() - offset;
@@ -266,20 +270,23 @@ int32_t CBlockArray<Record>::InsertAt(int32_t index, const Record& element) {
     }
     block->next = tail;
     m_freeSlots += Capacity() - 1;
+    const uint32_t start = static_cast<uint32_t>(m_cursorStart);
+    m_locator.Split(start, tail, start + offset + 1);
   } else {
     std::memmove(block->items + offset + 1, block->items + offset,
                  sizeof(Record) * (block->used - offset));
     std::memcpy(&block->items[offset], &element, sizeof(Record));
     ++block->used;
     --m_freeSlots;
+    m_locator.Grew(static_cast<uint32_t>(m_cursorStart));
   }
   ++m_count;
   if (NeedsCompaction()) Compact();
   return index;
 }
 
-template <typename Record>
-void CBlockArray<Record>::RemoveAt(int32_t index) {
+template <typename Record, typename Locator>
+void CBlockArray<Record, Locator>::RemoveAt(int32_t index) {
   if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(m_count)) return;
   BlockType* block = Locate(index);
   --m_count;
@@ -295,6 +302,7 @@ void CBlockArray<Record>::RemoveAt(int32_t index) {
       m_lastBlock = block->prev;
     }
     // Locate made the released block the cursor block.
+    m_locator.Released(static_cast<uint32_t>(m_cursorStart));
     m_cursorBlock = m_firstBlock;
     m_cursorStart = m_firstBlock != nullptr ? 0 : -1;
     ReleaseBlock(block);
@@ -306,11 +314,12 @@ void CBlockArray<Record>::RemoveAt(int32_t index) {
                sizeof(Record) * (block->used - offset - 1));
   --block->used;
   ++m_freeSlots;
+  m_locator.Shrank(static_cast<uint32_t>(m_cursorStart));
   if (NeedsCompaction()) Compact();
 }
 
-template <typename Record>
-void CBlockArray<Record>::Compact() {
+template <typename Record, typename Locator>
+void CBlockArray<Record, Locator>::Compact() {
   if (m_firstBlock == m_lastBlock) return;
   const uint32_t capacity = Capacity();
   // The last block is never filled: it has no follower to take records from.
@@ -342,12 +351,14 @@ void CBlockArray<Record>::Compact() {
   m_cursorStart = 0;
   m_cursorBlock = m_firstBlock;
   m_freeSlots = capacity - m_lastBlock->used;
+  m_locator.Relisted(m_firstBlock);
 }
 
-template <typename Record>
-void CBlockArray<Record>::Clear() {
+template <typename Record, typename Locator>
+void CBlockArray<Record, Locator>::Clear() {
   if (m_firstBlock == nullptr) return;
   FreeBlocks();
+  m_locator.Release();
   m_lastBlock = nullptr;
   m_firstBlock = nullptr;
   m_cursorBlock = nullptr;
@@ -356,16 +367,21 @@ void CBlockArray<Record>::Clear() {
   m_freeSlots = 0;
 }
 
-template <typename Record>
-int32_t CBlockArray<Record>::Search(const Record* key, int32_t lo, int32_t hi, Comparator compare,
-                                    int32_t* insertionPoint) {
+template <typename Record, typename Locator>
+int32_t CBlockArray<Record, Locator>::Search(const Record* key, int32_t lo, int32_t hi,
+                                             Comparator compare, int32_t* insertionPoint) {
   if (lo == hi) {
     if (insertionPoint != nullptr) *insertionPoint = lo;
     return -1;
   }
+  // The probes read through the cursor as GetAt does, with the cursor held in locals: the
+  // comparator is opaque, so fields would be read again after every call.
+  Place place{m_cursorBlock, m_cursorBlock->items, static_cast<uint32_t>(m_cursorStart),
+              m_cursorBlock->used};
   for (;;) {
     const int32_t mid = static_cast<int32_t>((static_cast<uint32_t>(lo) + hi) / 2);
-    const int32_t order = compare(key, GetAt(mid));
+    if (static_cast<uint32_t>(mid) - place.start >= place.used) place = MoveCursorTo(mid);
+    const int32_t order = compare(key, &place.items[static_cast<uint32_t>(mid) - place.start]);
     if (order == 0) return mid;
     if (hi == lo + 1) {
       if (insertionPoint != nullptr) *insertionPoint = order > 0 ? mid + 1 : mid;
@@ -383,8 +399,8 @@ int32_t CBlockArray<Record>::Search(const Record* key, int32_t lo, int32_t hi, C
   }
 }
 
-template <typename Record>
-const char* CBlockArray<Record>::Verify() const {
+template <typename Record, typename Locator>
+const char* CBlockArray<Record, Locator>::Verify() const {
   if (m_firstBlock == nullptr) {
     if (m_lastBlock != nullptr || m_cursorBlock != nullptr) return "block pointers without blocks";
     if (m_count != 0 || m_freeSlots != 0) return "counts without blocks";
@@ -413,11 +429,11 @@ const char* CBlockArray<Record>::Verify() const {
   if (!cursorSeen) return "cursor block is not in the list";
   if (count != static_cast<uint64_t>(m_count)) return "count disagrees with the blocks";
   if (freeSlots != m_freeSlots) return "free slots disagree with the blocks";
-  return nullptr;
+  return m_locator.Verify(m_firstBlock);
 }
 
-template <typename Record>
-const char* CBlockArray<Record>::VerifyCompacted() const {
+template <typename Record, typename Locator>
+const char* CBlockArray<Record, Locator>::VerifyCompacted() const {
   if (const char* broken = Verify()) return broken;
   for (const BlockType* block = m_firstBlock; block != m_lastBlock; block = block->next) {
     if (block->used != Capacity()) return "a block before the last is not full";

@@ -35,6 +35,8 @@ class FailedAllocation : public ::testing::TestWithParam<GrowthCase> {};
 
 TEST_P(FailedAllocation, LeavesTheArrayAsItWasUntilTheCallSucceeds) {
   const GrowthCase& growth = GetParam();
+  // A block and its items; the first block also the block directory's first room.
+  const uint64_t allocations = growth.blocks.empty() ? 3 : 2;
   uint64_t failAt = 1;
   for (;; ++failAt) {
     SCOPED_TRACE(::testing::Message() << "allocation " << failAt << " fails");
@@ -52,7 +54,7 @@ TEST_P(FailedAllocation, LeavesTheArrayAsItWasUntilTheCallSucceeds) {
 
     if (result != -1) {
       EXPECT_EQ(result, growth.index);
-      EXPECT_EQ(attempts, 2u) << "a block and its items";
+      EXPECT_EQ(attempts, allocations);
       std::vector<uint32_t> expected = contents;
       expected.insert(expected.begin() + growth.index, kNew);
       EXPECT_EQ(Contents(array), expected);
@@ -70,7 +72,7 @@ TEST_P(FailedAllocation, LeavesTheArrayAsItWasUntilTheCallSucceeds) {
     }
     ASSERT_LT(failAt, 10u) << "the call never succeeds";
   }
-  EXPECT_EQ(failAt, 3u) << "both allocations were failed in turn";
+  EXPECT_EQ(failAt, allocations + 1) << "every allocation was failed in turn";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,6 +10,7 @@
 #include "container/block_array.h"
 #include "tests/container/differential_driver.h"
 #include "tests/container/observed_array.h"
+#include "tests/container/walking_locator.h"
 
 namespace {
 
@@ -107,7 +108,10 @@ TEST_P(BlockArrayAtCapacity, AgreesWithTheModelAfterEveryCallOfARandomWalk) {
   const WalkPlan plan = PlanFor(GetParam());
   for (const uint64_t seed : {20261222u + Capacity(), 77u * Capacity()}) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed << ", block capacity " << GetParam());
-    differential::Driver<CBlockArray<differential::Key>> driver(seed, GetParam(), plan.peakCount);
+    // The block directory and the walk it replaces, side by side.
+    differential::Driver<CBlockArray<differential::Key>,
+                         CBlockArray<differential::Key, WalkingLocator<Block<differential::Key>>>>
+        driver(seed, GetParam(), plan.peakCount);
     for (int64_t call = 0; call < plan.calls; ++call) ASSERT_TRUE(driver.Step());
 
     const differential::Statistics& reached = driver.statistics();

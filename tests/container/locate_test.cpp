@@ -1,5 +1,6 @@
 // Which block Locate finds, where it leaves the cursor, and how many blocks it steps over
-// to get there.
+// to get there: the walk, kept as the reference, from the nearer starting point; the block
+// directory, which the array uses, without a step.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "container/block_array.h"
 #include "tests/container/observed_array.h"
+#include "tests/container/walking_locator.h"
 
 // A record whose blocks count their steps: every time the container follows a `prev` or
 // `next` link to reach another block, g_stepsTaken goes up by one.
@@ -45,8 +47,10 @@ struct Block<Counted> {
 namespace {
 
 using CountingArray = Observed<CBlockArray<Counted>>;
+using WalkingArray = Observed<CBlockArray<Counted, WalkingLocator<Block<Counted>>>>;
 
 // Ten full blocks of four: indexes 0 to 39, block k starting at 4k.
+template <typename Array>
 class TenBlocksOfFour : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,14 +65,14 @@ class TenBlocksOfFour : public ::testing::Test {
     ASSERT_EQ(array_.m_cursorStart, start);
   }
 
-  // Locates `index` and returns the number of steps the walk took.
+  // Locates `index` and returns the number of links followed to get there.
   int StepsToLocate(int32_t index) {
     g_stepsTaken = 0;
     array_.Locate(index);
     return g_stepsTaken;
   }
 
-  CountingArray array_{4};
+  Array array_{4};
 };
 
 struct WalkCase {
@@ -82,7 +86,8 @@ void PrintTo(const WalkCase& walk, std::ostream* out) {
   *out << walk.name;
 }
 
-class LocateWalk : public TenBlocksOfFour, public ::testing::WithParamInterface<WalkCase> {};
+class LocateWalk : public TenBlocksOfFour<WalkingArray>,
+                   public ::testing::WithParamInterface<WalkCase> {};
 
 TEST_P(LocateWalk, StartsFromTheNearerEndAndFindsTheHoldingBlock) {
   const WalkCase walk = GetParam();
@@ -94,22 +99,41 @@ TEST_P(LocateWalk, StartsFromTheNearerEndAndFindsTheHoldingBlock) {
             static_cast<uint32_t>(walk.index));
 }
 
-// With the cursor on the first block (start 0) and on the sixth (start 20).
-INSTANTIATE_TEST_SUITE_P(
-    TenBlocks, LocateWalk,
-    ::testing::Values(WalkCase{"NextBlockForwardFromTheCursor", 0, 4, 1},
-                      WalkCase{"MidpointTieGoesForwardFromTheCursor", 0, 20, 5},
-                      WalkCase{"PastTheMidpointBackFromTheLastBlock", 0, 21, 4},
-                      WalkCase{"LastBlockWithoutAStep", 0, 36, 0},
-                      WalkCase{"InsideTheCursorBlockWithoutAStep", 20, 23, 0},
-                      WalkCase{"NearTheHeadForwardFromTheFirstBlock", 20, 8, 2},
-                      WalkCase{"NearTheCursorBackFromTheCursor", 20, 11, 3},
-                      WalkCase{"HalfwayTieGoesBackFromTheCursor", 20, 10, 3},
-                      WalkCase{"AheadTieGoesForwardFromTheCursor", 20, 30, 2},
-                      WalkCase{"FarAheadBackFromTheLastBlock", 20, 31, 2}),
-    [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
+class LocateThroughTheDirectory : public TenBlocksOfFour<CountingArray>,
+                                  public ::testing::WithParamInterface<WalkCase> {};
 
-TEST_F(TenBlocksOfFour, LocateInsideTheCursorBlockChangesNothing) {
+TEST_P(LocateThroughTheDirectory, FindsTheBlockTheWalkFindsWithoutAStep) {
+  const WalkCase walk = GetParam();
+  PlaceCursor(walk.cursorStart);
+  EXPECT_EQ(StepsToLocate(walk.index), 0);
+  EXPECT_EQ(array_.m_cursorStart, walk.index / 4 * 4);
+  EXPECT_EQ(BlockPosition(array_, array_.m_cursorBlock), walk.index / 4);
+  EXPECT_EQ(array_.m_cursorBlock->items[walk.index - array_.m_cursorStart].value,
+            static_cast<uint32_t>(walk.index));
+}
+
+// With the cursor on the first block (start 0) and on the sixth (start 20).
+const auto kWalkCases = ::testing::Values(WalkCase{"NextBlockForwardFromTheCursor", 0, 4, 1},
+                                          WalkCase{"MidpointTieGoesForwardFromTheCursor", 0, 20, 5},
+                                          WalkCase{"PastTheMidpointBackFromTheLastBlock", 0, 21, 4},
+                                          WalkCase{"LastBlockWithoutAStep", 0, 36, 0},
+                                          WalkCase{"InsideTheCursorBlockWithoutAStep", 20, 23, 0},
+                                          WalkCase{"NearTheHeadForwardFromTheFirstBlock", 20, 8, 2},
+                                          WalkCase{"NearTheCursorBackFromTheCursor", 20, 11, 3},
+                                          WalkCase{"HalfwayTieGoesBackFromTheCursor", 20, 10, 3},
+                                          WalkCase{"AheadTieGoesForwardFromTheCursor", 20, 30, 2},
+                                          WalkCase{"FarAheadBackFromTheLastBlock", 20, 31, 2});
+
+std::string CaseName(const ::testing::TestParamInfo<WalkCase>& info) {
+  return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(TenBlocks, LocateWalk, kWalkCases, CaseName);
+INSTANTIATE_TEST_SUITE_P(TenBlocks, LocateThroughTheDirectory, kWalkCases, CaseName);
+
+using TenDirectoryBlocks = TenBlocksOfFour<CountingArray>;
+
+TEST_F(TenDirectoryBlocks, LocateInsideTheCursorBlockChangesNothing) {
   PlaceCursor(12);
   CountingArray::BlockType* cursor = array_.m_cursorBlock;
   for (int32_t index = 12; index < 16; ++index) {

@@ -22,6 +22,7 @@ template <typename Array>
 class Observed : public Array {
  public:
   explicit Observed(int32_t blockCapacity = 500) : Array(blockCapacity) {}
+  using Array::RelistBlocks;
 
   bool NeedsCompaction() override {
     ++calls.policyCalls;
@@ -113,6 +114,7 @@ void BuildBlocks(Array& array, const std::vector<std::vector<Record>>& blocks) {
   }
   array.m_cursorBlock = array.m_firstBlock;
   array.m_cursorStart = array.m_firstBlock != nullptr ? 0 : -1;
+  array.RelistBlocks();  // the blocks were linked without the array's notice
 }
 
 // Blocks of the given sizes holding 0, 1, 2 ... in index order.

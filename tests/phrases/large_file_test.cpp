@@ -82,9 +82,13 @@ class LargeFile : public testing::Test {
     return result;
   }
 
-  // A phrase copy per entry and a block and its items per 500 entries, nothing else.
+  // A phrase copy per entry, a block and its items per 500 entries, and the room of the block
+  // directory, which holds 16 blocks at first and doubles when full; nothing else.
   static uint64_t AllocationsToKeep(int64_t entries) {
-    return static_cast<uint64_t>(entries + 2 * ((entries + kBlockCapacity - 1) / kBlockCapacity));
+    const int64_t blocks = (entries + kBlockCapacity - 1) / kBlockCapacity;
+    int64_t rooms = blocks > 0 ? 1 : 0;
+    for (int64_t room = 16; room < blocks; room *= 2) ++rooms;
+    return static_cast<uint64_t>(entries + 2 * blocks + rooms);
   }
 
   TemporaryDirectory m_directory;
