@@ -200,15 +200,13 @@ void RegisterFloors(int32_t count) {
   RegisterBench("ShuffledBuild", "MemmoveFloor", count, MemmoveFloorOf<ShuffledBuildMovesPerOp>);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+[[maybe_unused]] const bool kRegistered = [] {
   RegisterAll<BlockArrayPeer, SortedVectorPeer, StdMapPeer, PbdsTreePeer, MultiIndexRankedPeer,
               AbslBtreeSetPeer, AbslBtreeMapPeer>();
   for (const int32_t count : kBenchSizes) RegisterFloors(count);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+  return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();

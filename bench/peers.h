@@ -6,6 +6,8 @@
 //   Remove(key)        looks a comp up and removes its entry;
 //   ReadAt(position)   reads the entry at a position (only where kPositional);
 //   ReadInOrder(sink)  reads every entry in order, handing each phrase length to `sink`.
+// kStoresRecords tells whether a peer keeps the records themselves, phrase pointer and all,
+// or copies comp and phrase into strings of its own.
 // Each peer is used the way its own interface makes fastest: one descent per insertion,
 // heterogeneous lookup for string keys, three-way comparison where the container takes it.
 
@@ -53,6 +55,7 @@ template <typename Array>
 struct BlockArrayPeerOf {
   static constexpr const char* kName = "BlockArray";
   static constexpr bool kPositional = true;
+  static constexpr bool kStoresRecords = true;
   Array array;
 
   bool Insert(const PhraseEntry& entry) {
@@ -78,6 +81,7 @@ using BlockArrayPeer = BlockArrayPeerOf<CBlockArray<PhraseEntry>>;
 struct SortedVectorPeer {
   static constexpr const char* kName = "SortedVector";
   static constexpr bool kPositional = true;
+  static constexpr bool kStoresRecords = true;
   std::vector<PhraseEntry> entries;
 
   bool Insert(const PhraseEntry& entry) {
@@ -105,6 +109,7 @@ struct SortedVectorPeer {
 template <typename Set>
 struct RecordTreePeer {
   static constexpr bool kPositional = false;
+  static constexpr bool kStoresRecords = true;
   Set set;
 
   bool Insert(const PhraseEntry& entry) { return set.insert(entry).second; }
@@ -145,6 +150,7 @@ struct AbslBtreeSetPeer : RecordTreePeer<absl::btree_set<PhraseEntry, CompOrder>
 template <typename Map>
 struct StringMapPeer {
   static constexpr bool kPositional = false;
+  static constexpr bool kStoresRecords = false;
   Map map;
 
   bool Insert(const PhraseEntry& entry) {
