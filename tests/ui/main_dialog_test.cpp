@@ -34,6 +34,18 @@ TEST_F(MainDialogTest, EnterAddsTheEntryAndSaveWritesTheFile) {
   EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(MainDialogTest, EnterInTheListPressesAddAndEscapeThereEndsTheDialog) {
+  OpenWith(kSample);
+  Type(kIdCompEdit, "new");
+  Type(kIdPhraseEdit, "entry");
+  List()->setFocus();
+  QTest::keyClick(List(), Qt::Key_Return);
+  EXPECT_EQ(List()->ItemCount(), 4);
+  QTest::keyClick(List(), Qt::Key_Escape);
+  EXPECT_FALSE(dialog.Window()->isVisible());
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(MainDialogTest, AddCutsTheBoxesToTheLongestCompAndPhrase) {
   Open();
   Type(kIdCompEdit, QString(25, 'k'));
