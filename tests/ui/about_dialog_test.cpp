@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "platform/control_hook.h"
 #include "platform/dialog_units.h"
@@ -18,6 +17,7 @@
 #include "platform/tooltip_window.h"
 #include "res/resource_ids.h"
 #include "tests/ui/link_pixels.h"
+#include "tests/ui/modal_dialog_watcher.h"
 #include "tests/ui/test_application.h"
 #include "tests/ui/url_catcher.h"
 #include "ui/hyperlink.h"
@@ -169,16 +169,11 @@ TEST(AboutFromTheMainDialogTest, AboutRunsTheBoxModallyAndOkEndsIt) {
 
   QString caption;
   bool linked = false;
-  QTimer watcher;
-  watcher.setInterval(5);
-  QObject::connect(&watcher, &QTimer::timeout, [&] {
-    auto* box = dynamic_cast<platform::DialogWindow*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
-    caption = box->windowTitle();
-    linked = box->Control(kIdAboutLink)->hasMouseTracking();
-    QTest::mouseClick(box->Control(platform::kIdOk), Qt::LeftButton);
+  const ModalDialogWatcher watcher([&](platform::DialogWindow& box) {
+    caption = box.windowTitle();
+    linked = box.Control(kIdAboutLink)->hasMouseTracking();
+    QTest::mouseClick(box.Control(platform::kIdOk), Qt::LeftButton);
   });
-  watcher.start();
   QTest::mouseClick(dialog.Window()->Control(kIdAbout), Qt::LeftButton);
   EXPECT_EQ(caption, QStringLiteral("About tarnelDemo"));
   EXPECT_TRUE(linked);

@@ -4,9 +4,8 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 
-#include "platform/dialog_window.h"
+#include "tests/ui/modal_dialog_watcher.h"
 
 namespace {
 
@@ -15,15 +14,10 @@ namespace {
 TEST(PhraseAppTest, InitInstanceRunsTheMainDialogModallyAndEndsWithIt) {
   CPhraseApp application;
   QString caption;
-  QTimer watcher;
-  watcher.setInterval(5);
-  QObject::connect(&watcher, &QTimer::timeout, [&] {
-    auto* window = dynamic_cast<platform::DialogWindow*>(QApplication::activeModalWidget());
-    if (window == nullptr || !window->isVisible()) return;
-    caption = window->windowTitle();
-    QTest::keyClick(window, Qt::Key_Escape);
+  const ModalDialogWatcher watcher([&](platform::DialogWindow& window) {
+    caption = window.windowTitle();
+    QTest::keyClick(&window, Qt::Key_Escape);
   });
-  watcher.start();
   EXPECT_FALSE(application.InitInstance());
   EXPECT_EQ(caption, QStringLiteral("TarnelDemo"));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
