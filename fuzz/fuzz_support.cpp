@@ -1,5 +1,7 @@
 #include "fuzz_support.h"
 
+#include "checked_calls.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -55,4 +57,16 @@ std::string ReadWholeFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) PropertyBroken("cannot read " + path);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+namespace {
+const char* g_reportingTarget = nullptr;
+}  // namespace
+
+void ArmedFailure::ReportCheckedCallsAtExit(const char* target) {
+  g_reportingTarget = target;
+  std::atexit([] {
+    std::fprintf(stderr, "%s: %llu calls checked against the model\n", g_reportingTarget,
+                 static_cast<unsigned long long>(s_checkedCalls));
+  });
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "checked_calls.h"
 #include "container/allocation.h"
 #include "fuzz_support.h"
 #include "phrases/phrase_table.h"
@@ -59,9 +60,6 @@ bool ModelValidComp(const std::string& comp) {
 // unsigned chars, which is the same order for the comp bytes.
 using Model = std::map<std::string, std::string>;
 
-// Table calls made and checked, reported when the process ends.
-uint64_t g_operationsChecked = 0;
-
 class TableUnderTest {
  public:
   void Run(FuzzInput& input) {
@@ -94,7 +92,7 @@ class TableUnderTest {
         RemoveRun(input.Byte(), input.Byte());
         break;
       case 6:
-        ArmFailure(input.Byte());
+        m_failure.Arm(input.Byte());
         break;
       default:
         // Rarely, so that the table has a chance to grow.
@@ -103,31 +101,10 @@ class TableUnderTest {
     }
   }
 
-  // The next operation meets a failing allocation: the nth one it makes, or all from the
-  // nth on.
-  void ArmFailure(uint8_t choice) {
-    m_failAt = 1 + choice % 4;
-    m_failAfterwards = (choice & 0x80) != 0;
-  }
-
-  // Runs `operation` with the armed failure, if any; returns how many allocations it asked
-  // for.
-  template <typename Operation>
-  uint64_t WithArmedFailure(Operation operation) {
-    allocation::Disarm();
-    if (m_failAt != 0) allocation::FailNth(m_failAt, m_failAfterwards);
-    m_failAt = 0;
-    operation();
-    ++g_operationsChecked;
-    return allocation::Disarm();
-  }
-
   void Add(const std::string& comp, const std::string& phrase) {
     int32_t result = 0;
-    const uint64_t failAt = m_failAt;
-    const uint64_t allocations =
-        WithArmedFailure([&] { result = m_table.Add(comp.c_str(), phrase.c_str()); });
-    const bool failed = failAt != 0 && allocations >= failAt;
+    const auto [allocations, failed] =
+        m_failure.Run([&] { result = m_table.Add(comp.c_str(), phrase.c_str()); });
     if (!ModelValidComp(comp)) {
       Require(result == CPhraseTable::kBadComp, "Add took a comp that breaks the rule");
       Require(allocations == 0, "Add allocated for a refused comp");
@@ -166,7 +143,8 @@ class TableUnderTest {
 
   void Remove(const std::string& comp) {
     int32_t result = 0;
-    const uint64_t allocations = WithArmedFailure([&] { result = m_table.Remove(comp.c_str()); });
+    const uint64_t allocations =
+        m_failure.Run([&] { result = m_table.Remove(comp.c_str()); }).allocations;
     Require(allocations == 0, "Remove allocated");
     const auto position = m_model.find(comp);
     if (position == m_model.end()) {
@@ -190,9 +168,8 @@ class TableUnderTest {
 
   void Modify(const std::string& comp, const std::string& phrase) {
     int32_t result = 0;
-    const uint64_t failAt = m_failAt;
-    const uint64_t allocations =
-        WithArmedFailure([&] { result = m_table.Modify(comp.c_str(), phrase.c_str()); });
+    const auto [allocations, failed] =
+        m_failure.Run([&] { result = m_table.Modify(comp.c_str(), phrase.c_str()); });
     if (!ModelValidComp(comp)) {
       Require(result == CPhraseTable::kBadComp, "Modify took a comp that breaks the rule");
       return;
@@ -207,7 +184,7 @@ class TableUnderTest {
       Require(allocations == 0, "Modify allocated for an absent comp");
       return;
     }
-    if (failAt != 0 && allocations >= failAt) {
+    if (failed) {
       Require(result == CPhraseTable::kNoMemory, "Modify without memory did not say so");
       return;
     }
@@ -218,7 +195,8 @@ class TableUnderTest {
 
   void Find(const std::string& comp) {
     int32_t result = 0;
-    const uint64_t allocations = WithArmedFailure([&] { result = m_table.Find(comp.c_str()); });
+    const uint64_t allocations =
+        m_failure.Run([&] { result = m_table.Find(comp.c_str()); }).allocations;
     Require(allocations == 0, "Find allocated");
     if (ModelValidComp(comp) && m_model.count(comp) != 0) {
       Require(IsIndexOf(result, comp), "Find answered another index");
@@ -228,26 +206,15 @@ class TableUnderTest {
   }
 
   void RemoveAll() {
-    const uint64_t allocations = WithArmedFailure([&] { m_table.RemoveAll(); });
+    const uint64_t allocations = m_failure.Run([&] { m_table.RemoveAll(); }).allocations;
     Require(allocations == 0, "RemoveAll allocated");
     m_model.clear();
     m_modified = 1;
   }
 
-  // Looks at the table without moving its cursor, so that every operation meets the cursor
-  // where the operations before it left it.
-  template <typename Look>
-  void WithoutMovingTheCursor(Look look) {
-    const auto cursorBlock = m_table.m_cursorBlock;
-    const int32_t cursorStart = m_table.m_cursorStart;
-    look();
-    m_table.m_cursorBlock = cursorBlock;
-    m_table.m_cursorStart = cursorStart;
-  }
-
   std::string CompAt(int32_t index) {
     std::string comp;
-    WithoutMovingTheCursor([&] {
+    WithoutMovingTheCursor(m_table, [&] {
       const PhraseEntry* entry = m_table.GetAt(index);
       comp.assign(entry->comp, static_cast<size_t>(entry->compLen));
     });
@@ -267,7 +234,7 @@ class TableUnderTest {
   }
 
   void Check() {
-    WithoutMovingTheCursor([&] { CheckAgainstTheModel(); });
+    WithoutMovingTheCursor(m_table, [&] { CheckAgainstTheModel(); });
   }
 
   void CheckAgainstTheModel() {
@@ -291,17 +258,13 @@ class TableUnderTest {
   Model m_model;
   int32_t m_modified = 0;
   uint32_t m_generated = 0;
-  uint64_t m_failAt = 0;  // 0: the next operation runs without a failure armed
-  bool m_failAfterwards = false;
+  ArmedFailure m_failure;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::atexit([] {
-    std::fprintf(stderr, "table_operations: %llu operations checked against the model\n",
-                 static_cast<unsigned long long>(g_operationsChecked));
-  });
+  ArmedFailure::ReportCheckedCallsAtExit("table_operations");
   return 0;
 }
 
