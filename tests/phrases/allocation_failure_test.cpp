@@ -57,29 +57,35 @@ class KeyedCallWithoutMemory : public testing::TestWithParam<KeyedRun> {};
 
 TEST_P(KeyedCallWithoutMemory, LeavesTheTableAsItWasUntilItSucceeds) {
   const KeyedCase& keyed = GetParam().keyed;
-  CPhraseTable table;
-  AddGenerated(table, keyed.entries);
-  table.m_modified = 0;
-  const TableState before = StateOf(table);
+  auto tableBefore = [&] {
+    auto table = std::make_unique<CPhraseTable>();
+    AddGenerated(*table, keyed.entries);
+    table->m_modified = 0;
+    return table;
+  };
+  const TableState before = StateOf(*tableBefore());
   uint64_t failing = 1;
   for (;; ++failing) {
     SCOPED_TRACE("allocation " + std::to_string(failing) + " fails");
+    // A fresh table each time: storage that a failed call kept for later would spare the
+    // next call an allocation and hide its failure point.
+    auto table = tableBefore();
     allocation::FailNth(failing, GetParam().failAfterwards);
-    const int32_t result = keyed.call(table);
+    const int32_t result = keyed.call(*table);
     const uint64_t attempts = allocation::Disarm();
     if (attempts < failing) {
       EXPECT_GE(result, 0);
+      EXPECT_EQ(table->Verify(), nullptr);
+      EXPECT_EQ(table->m_modified, 1);
       break;
     }
     EXPECT_EQ(result, CPhraseTable::kNoMemory);
     EXPECT_EQ(attempts, failing) << "nothing is asked for after a failure";
-    EXPECT_EQ(table.Verify(), nullptr);
-    EXPECT_EQ(StateOf(table), before);
+    EXPECT_EQ(table->Verify(), nullptr);
+    EXPECT_EQ(StateOf(*table), before);
     ASSERT_LT(failing, 10u) << "the call never succeeds";
   }
   EXPECT_EQ(failing - 1, keyed.allocations) << "every allocation was failed in turn";
-  EXPECT_EQ(table.Verify(), nullptr);
-  EXPECT_EQ(table.m_modified, 1);
 }
 
 // A comp that sorts between two generated ones, at the place of entry `number`.
@@ -90,7 +96,8 @@ std::string CompBefore(int number) {
 }
 
 const KeyedCase kKeyedCases[] = {
-    {"AddToTheEmptyTable", 0, [](CPhraseTable& t) { return t.Add("abc", "x"); }, 3},
+    // The copy, the block directory's first room, a block and its items.
+    {"AddToTheEmptyTable", 0, [](CPhraseTable& t) { return t.Add("abc", "x"); }, 4},
     {"AddAfterAFullBlock", 500, [](CPhraseTable& t) { return t.Add("zzzz", "x"); }, 3},
     {"AddIntoABlockWithRoom", 400, [](CPhraseTable& t) { return t.Add("aaaaz", "x"); }, 1},
     {"AddSplittingAFullBlock", 500,
