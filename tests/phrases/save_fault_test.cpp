@@ -141,10 +141,16 @@ std::string Saved(const std::string& names = "userdef.txt") {
 // place of the old file.
 class SaveFault : public testing::Test {
  protected:
-  void SetUp() override {
-    AddGenerated(m_table, 5000);
-    for (const auto& [comp, phrase] : ContentsOf(m_table))
+  void SetUp() override { FillTable(5000); }
+
+  // Fills the table with `count` generated entries and notes what a Save of it writes.
+  void FillTable(int count) {
+    m_table.RemoveAll();
+    AddGenerated(m_table, count);
+    m_newBytes.clear();
+    for (const auto& [comp, phrase] : ContentsOf(m_table)) {
       m_newBytes += comp + " = " + phrase + "\r\n";
+    }
   }
 
   std::string Target() const { return m_directory.File("userdef.txt"); }
@@ -271,11 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Kernel, SaveToAnImmutable,
 // A table small enough for the stream's buffer: every write succeeds, and the full disk shows
 // only when the buffer is flushed.
 TEST_F(SaveFault, WriteErrorAtFlushKeepsTheOldFile) {
-  m_table.RemoveAll();
-  AddGenerated(m_table, 3);
-  m_newBytes.clear();
-  for (const auto& [comp, phrase] : ContentsOf(m_table))
-    m_newBytes += comp + " = " + phrase + "\r\n";
+  FillTable(3);
   const std::string mountPoint = m_directory.File("disk");
   ASSERT_EQ(mkdir(mountPoint.c_str(), 0755), 0);
   const std::string report = RunInChild([&]() -> std::string {
