@@ -2,11 +2,22 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 constexpr int kEndOfInput = 0x1A;  // Ctrl-Z
 constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+
+// The first LF, CR or Ctrl-Z in [begin, end), or end: the bytes before it copy unchanged. Each
+// byte is looked for over what is left after the one before, with the library's fast search.
+const char* FindTranslatedByte(const char* begin, const char* end) {
+  for (const int wanted : {int{'\n'}, int{'\r'}, kEndOfInput}) {
+    const void* found = std::memchr(begin, wanted, static_cast<size_t>(end - begin));
+    if (found != nullptr) end = static_cast<const char*>(found);
+  }
+  return end;
+}
 }  // namespace
 
 CLineReader::CLineReader(char commentChar) : m_commentChar(commentChar) {}
@@ -19,6 +30,9 @@ int CLineReader::Open(const char* path) {
   // Binary mode: the reader translates line ends itself, the same on every system.
   m_file = std::fopen(path, "rb");
   if (m_file == nullptr) return 0;
+  m_chunkNext = 0;
+  m_chunkEnd = 0;
+  m_readFailed = false;
   struct stat status;
   if (fstat(fileno(m_file), &status) != 0 || S_ISDIR(status.st_mode)) {
     Close();
@@ -39,30 +53,42 @@ void CLineReader::SkipByteOrderMark() {
   std::fseek(m_file, start, SEEK_SET);
 }
 
+bool CLineReader::Refill() {
+  m_chunkNext = 0;
+  m_chunkEnd = std::fread(m_chunk, 1, sizeof(m_chunk), m_file);
+  if (m_chunkEnd > 0) return true;
+  if (std::ferror(m_file)) m_readFailed = true;
+  return false;
+}
+
 bool CLineReader::ReadRaw(char* buffer, int size) {
-  const int limit = size - 1;
-  int length = 0;
+  const size_t limit = static_cast<size_t>(size) - 1;
+  size_t length = 0;
   while (length < limit) {
-    int c = getc_unlocked(m_file);
-    if (c == EOF) break;
-    if (c == kEndOfInput) {
-      // Left in the stream, so that every later read ends here too.
-      ungetc(c, m_file);
+    if (m_chunkNext == m_chunkEnd && !Refill()) break;
+    const char* const run = m_chunk + m_chunkNext;
+    const char* const runEnd = run + std::min(m_chunkEnd - m_chunkNext, limit - length);
+    const char* const stop = FindTranslatedByte(run, runEnd);
+    std::memcpy(buffer + length, run, static_cast<size_t>(stop - run));
+    length += static_cast<size_t>(stop - run);
+    m_chunkNext += static_cast<size_t>(stop - run);
+    if (stop == runEnd) continue;
+    if (*stop == kEndOfInput) break;  // Left in the chunk, so that every later read ends here too.
+    ++m_chunkNext;
+    if (*stop == '\n') {
+      buffer[length++] = '\n';
       break;
     }
-    if (c == '\r') {
-      const int next = getc_unlocked(m_file);
-      if (next == '\n') {
-        c = '\n';
-      } else if (next != EOF) {
-        ungetc(next, m_file);
-      }
+    // A CR: one LF if a LF follows, even in the next chunk; an ordinary byte otherwise.
+    if ((m_chunkNext < m_chunkEnd || Refill()) && m_chunk[m_chunkNext] == '\n') {
+      ++m_chunkNext;
+      buffer[length++] = '\n';
+      break;
     }
-    buffer[length++] = static_cast<char>(c);
-    if (c == '\n') break;
+    buffer[length++] = '\r';
   }
   buffer[length] = '\0';
-  return length > 0 && !std::ferror(m_file);
+  return length > 0 && !m_readFailed;
 }
 
 char* CLineReader::ReadLine(char* buffer, int size) {

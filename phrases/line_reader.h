@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 // Reads a text file line by line into the caller's buffer, without line ends, passing over
@@ -34,7 +35,16 @@ class CLineReader {
   // bytes have been copied or the input ends, and puts a NUL behind them. False when the
   // input ended before any byte, or on a read error.
   bool ReadRaw(char* buffer, int size);
+  // Moves the next bytes of the file into the chunk. False at the end of the file or on a read
+  // error, which is then remembered.
+  bool Refill();
 
   char m_commentChar;
   FILE* m_file = nullptr;
+  // Bytes read from the file ahead of the lines handed out, so that a line is found and copied
+  // in runs instead of one byte at a time.
+  char m_chunk[16 * 1024];
+  size_t m_chunkNext = 0;
+  size_t m_chunkEnd = 0;
+  bool m_readFailed = false;
 };

@@ -101,6 +101,36 @@ INSTANTIATE_TEST_SUITE_P(
                     "a"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The reader reads the file ahead in large runs: a CR LF pair, a long line or the CR at the end
+// of the file must read the same wherever such a run happens to end.
+TEST(LineReaderRuns, LineEndsAcrossPowerOfTwoOffsets) {
+  // A line as ReadLine hands it out: in pieces of 1099 bytes.
+  const auto addPieces = [](Lines& lines, const std::string& line) {
+    for (size_t i = 0; i < line.size(); i += kLoaderBufferSize - 1) {
+      lines.push_back(line.substr(i, kLoaderBufferSize - 1));
+    }
+  };
+  const std::string longLine(2000, 'x');
+  TemporaryDirectory directory;
+  const std::string path = directory.File("lines.txt");
+  for (const size_t boundary : {4096u, 8192u, 16384u, 32768u, 65536u}) {
+    for (const size_t crOffset : {boundary - 2, boundary - 1, boundary}) {
+      std::string bytes;
+      Lines lines;
+      while (bytes.size() + longLine.size() + 1 < crOffset) {
+        bytes += longLine + "\n";
+        addPieces(lines, longLine);
+      }
+      const std::string lastLine(crOffset - bytes.size(), 'y');
+      bytes += lastLine + "\r\n" + "end\r";
+      addPieces(lines, lastLine);
+      lines.push_back("end\r");
+      WriteFileBytes(path, bytes);
+      EXPECT_EQ(ReadAll(path, '#', false), lines) << "CR at offset " << crOffset;
+    }
+  }
+}
+
 TEST(LineReaderOpen, RefusesWhatCannotBeRead) {
   TemporaryDirectory directory;
   CLineReader reader('#');
