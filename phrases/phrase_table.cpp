@@ -55,8 +55,9 @@ int32_t CPhraseTable::IndexOf(const PhraseEntry& key) {
 int32_t CPhraseTable::InsertSorted(const PhraseEntry& entry) {
   if (m_count == 0) return Append(entry) < 0 ? kNoMemory : 0;
   // A file that Save wrote arrives in comp order. An entry that sorts after the last one goes
-  // to the end without a search, whose probes would walk half the block list each time; the
-  // result, the table and its cursor come out as the search would leave them.
+  // to the end with one comparison instead of a search of some twenty probes, which would
+  // more than double the cost of loading a large file; the result, the table and its cursor
+  // come out as the search would leave them.
   const PhraseEntry* last = &m_lastBlock->items[m_lastBlock->used - 1];
   if (CompareComp(&entry, last) > 0) return Append(entry) < 0 ? kNoMemory : m_count - 1;
   int32_t insertionPoint = -1;
