@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QtGlobal>
 
+#include "platform/accelerator.h"
 #include "platform/application.h"
 #include "platform/dialog_window.h"
 #include "platform/list_control.h"
@@ -63,6 +64,11 @@ void Dialog::AttachList(int controlId, ListControl& list) {
   if (list.m_view == nullptr) qFatal("control %d is not a list", controlId);
 }
 
+void Dialog::LoadAccelerators(int tableId) {
+  m_accelerators = FindAcceleratorTable(Application::Current().Resources(), tableId);
+  if (m_accelerators == nullptr) qFatal("accelerator table %d is missing", tableId);
+}
+
 void Dialog::SetIcon(const Icon& icon) {
   m_window->setWindowIcon(ToQIcon(icon));
 }
@@ -92,6 +98,14 @@ void Dialog::Dispatch(Event event, int controlId, void* arguments) {
   if (event != Event::kClicked) return;
   if (controlId == kIdOk) OnOK();
   if (controlId == kIdCancel) OnCancel();
+}
+
+bool Dialog::TranslateAccelerator(const KeyPress& press) {
+  if (m_accelerators == nullptr) return false;
+  const AcceleratorEntry* entry = MatchAccelerator(*m_accelerators, press);
+  if (entry == nullptr) return false;
+  Dispatch(Event::kCommand, entry->commandId, nullptr);
+  return true;
 }
 
 }  // namespace platform

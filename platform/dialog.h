@@ -9,6 +9,8 @@ namespace platform {
 
 class DialogWindow;
 class ListControl;
+struct AcceleratorTable;
+struct KeyPress;
 
 // Command ids of the standard buttons; Escape and the close box send kIdCancel.
 inline constexpr int kIdOk = 1;
@@ -46,6 +48,9 @@ class Dialog {
   virtual std::span<const MessageMapEntry> GetMessageMap() const { return {}; }
 
   void AttachList(int controlId, ListControl& list);
+  // From now on the keys of the application's accelerator table `tableId` send their
+  // commands to the message map.
+  void LoadAccelerators(int tableId);
   void SetIcon(const Icon& icon);
 
   // Copies at most size - 1 bytes of the control's text into `buffer` and terminates it;
@@ -64,8 +69,11 @@ class Dialog {
   // Hands an event to the first matching entry of the message map. kIdOk and kIdCancel
   // that no entry takes reach OnOK and OnCancel.
   void Dispatch(Event event, int controlId, void* arguments);
+  // Sends the command of the accelerator that the key press matches; false when none does.
+  bool TranslateAccelerator(const KeyPress& press);
 
   int m_templateId;
+  const AcceleratorTable* m_accelerators = nullptr;
   Dialog* m_parent;
   DialogWindow* m_window = nullptr;  // owned; cleared by the window if it goes first
 };

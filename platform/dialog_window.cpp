@@ -1,10 +1,13 @@
 #include "platform/dialog_window.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdlib>
 
+#include "platform/accelerator.h"
 #include "platform/control_hook_filter.h"
 #include "platform/dialog.h"
 #include "platform/dialog_units.h"
@@ -28,6 +31,26 @@ QLabel* CreateStaticText(const ControlTemplate& control, QWidget* parent) {
   label->setAlignment(alignment);
   if (control.styles & kStyleSunken) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   return label;
+}
+
+// The key as accelerator tables name it; 0 for any key they cannot name.
+int AcceleratorKeyOf(const QKeyEvent& event) {
+  const int key = event.key();
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
+    return key;  // Qt numbers these keys by their ASCII characters, as the tables do
+  }
+  if (key == Qt::Key_Delete) return kKeyDelete;
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return kKeyF1 + (key - Qt::Key_F1);
+  return 0;
+}
+
+uint32_t AcceleratorModifiersOf(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers held = event.modifiers();
+  uint32_t modifiers = kModifierNone;
+  if (held & Qt::ControlModifier) modifiers |= kModifierCtrl;
+  if (held & Qt::ShiftModifier) modifiers |= kModifierShift;
+  if (held & Qt::AltModifier) modifiers |= kModifierAlt;
+  return modifiers;
 }
 
 QLabel* CreateStaticIcon(const ControlTemplate& control, QWidget* parent) {
@@ -136,6 +159,14 @@ void DialogWindow::MeasureLists() {
 
 void DialogWindow::Dispatch(Event event, int controlId, void* arguments) {
   m_dialog.Dispatch(event, controlId, arguments);
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent* event) {
+  const QWidget* focus = QApplication::focusWidget();
+  const KeyPress press{AcceleratorKeyOf(*event), AcceleratorModifiersOf(*event), ControlId(focus),
+                       qobject_cast<const QLineEdit*>(focus) != nullptr};
+  if (m_dialog.TranslateAccelerator(press)) return;
+  QDialog::keyPressEvent(event);
 }
 
 void DialogWindow::reject() {

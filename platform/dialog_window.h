@@ -30,6 +30,10 @@ class DialogWindow final : public QDialog {
   // Escape and the close box.
   void reject() override;
 
+ protected:
+  // Reached by the keys the focused control leaves alone: the dialog's accelerators first.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   QWidget* CreateControl(const ControlTemplate& control);
 

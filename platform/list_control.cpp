@@ -33,6 +33,14 @@ void ListControl::SelectItem(int32_t item) {
   m_view->SelectItem(item);
 }
 
+void ListControl::ClearSelection() {
+  m_view->DropSelection();
+}
+
+int32_t ListControl::GetSelectedItem() const {
+  return m_view->SelectedItem();
+}
+
 void ListControl::EnsureVisible(int32_t item, bool partialOk) {
   m_view->EnsureVisible(item, partialOk);
 }

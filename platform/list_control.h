@@ -24,6 +24,10 @@ class ListControl {
   void SetSelectionMark(int32_t item);
   // Selects the row. The row that loses the selection is reported first, then this one.
   void SelectItem(int32_t item);
+  // Leaves no row selected; the row that loses the selection is reported.
+  void ClearSelection();
+  // The selected row, or -1.
+  int32_t GetSelectedItem() const;
   // Scrolls until the row is visible: wholly, unless `partialOk` lets a part do.
   void EnsureVisible(int32_t item, bool partialOk);
 

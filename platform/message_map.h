@@ -20,6 +20,7 @@ class Dialog;
 
 enum class Event {
   kClicked,         // a push button was pressed; handler: void()
+  kCommand,         // a key of the dialog's accelerator table was pressed; void()
   kEditChanged,     // an edit box's text changed, by the user or the program; void()
   kItemChanged,     // a list row's state changed; void(ItemChangedNotification&)
   kGetDisplayInfo,  // a list needs a cell's text; void(DisplayInfoRequest&)
@@ -77,6 +78,12 @@ constexpr MessageMapEntry MakeEntry(Event event, int controlId) {
 template <auto handler>
 constexpr MessageMapEntry MapClicked(int controlId) {
   return internal::MakeEntry<handler, void>(Event::kClicked, controlId);
+}
+
+// `commandId` is the command of an accelerator table entry.
+template <auto handler>
+constexpr MessageMapEntry MapCommand(int commandId) {
+  return internal::MakeEntry<handler, void>(Event::kCommand, commandId);
 }
 
 template <auto handler>

@@ -25,4 +25,8 @@ const IconResource* FindIcon(const ResourceBundle& bundle, int id) {
   return FindById(bundle.icons, id);
 }
 
+const AcceleratorTable* FindAcceleratorTable(const ResourceBundle& bundle, int id) {
+  return FindById(bundle.accelerators, id);
+}
+
 }  // namespace platform

@@ -78,16 +78,59 @@ struct VersionResource {
   int build;
 };
 
+// Keys an accelerator names: a letter is its capital ('A' to 'Z'), a digit its character
+// ('0' to '9'); the other keys have these codes.
+enum AcceleratorKey : int {
+  kKeyDelete = 0x100,
+  kKeyF1 = 0x101,  // F2 to F12 follow in order
+  kKeyF12 = kKeyF1 + 11,
+};
+
+// The modifier keys held with an accelerator's key, combined with |; they must match exactly,
+// so Ctrl+Shift+Z is not Ctrl+Z.
+enum AcceleratorModifier : uint32_t {
+  kModifierNone = 0,
+  kModifierCtrl = 1u << 0,
+  kModifierShift = 1u << 1,
+  kModifierAlt = 1u << 2,
+};
+
+// Where the focus must be for an accelerator to act. In every case a key that the focused
+// control handles itself stays the control's own.
+enum class AcceleratorScope {
+  kDialog,            // anywhere in the dialog
+  kOutsideEditBoxes,  // anywhere but in an edit box, where the key edits the box's own text
+  kControl,           // only in the control `controlId`
+};
+
+// One key of an accelerator table: pressing it sends the command `commandId` to the dialog's
+// message map.
+struct AcceleratorEntry {
+  int key;  // an AcceleratorKey or a letter or digit
+  uint32_t modifiers;
+  int commandId;
+  AcceleratorScope scope;
+  int controlId;  // for kControl; kNoControlId otherwise
+};
+
+// The keys of a dialog; the first entry that matches a key press wins.
+struct AcceleratorTable {
+  int id;
+  std::span<const AcceleratorEntry> entries;
+};
+
 struct ResourceBundle {
   std::span<const DialogTemplate> dialogs;
   std::span<const StringResource> strings;
   std::span<const IconResource> icons;
   VersionResource version;
+  std::span<const AcceleratorTable> accelerators;
 };
 
 // Look-ups in a bundle; null when the id is not there.
 const DialogTemplate* FindDialogTemplate(const ResourceBundle& bundle, int id);
 const char* FindString(const ResourceBundle& bundle, int id);
 const IconResource* FindIcon(const ResourceBundle& bundle, int id);
+const AcceleratorTable* FindAcceleratorTable(const ResourceBundle& bundle, int id);
 
 }  // namespace platform

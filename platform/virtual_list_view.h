@@ -35,6 +35,8 @@ class VirtualListView final : public QAbstractScrollArea {
   // Selects the row and leaves the focused row where it is, as the program does.
   void SelectItem(int32_t item);
   int32_t SelectedItem() const { return m_selected; }
+  // Drops the selection, reporting the row that loses it.
+  void DropSelection();
   void EnsureVisible(int32_t item, bool partialOk);
 
   int32_t TopItem() const;
@@ -57,8 +59,6 @@ class VirtualListView final : public QAbstractScrollArea {
   void LayoutHeader();
   // What a click on a row or a key does: the row becomes the selected and the focused one.
   void SelectAndFocusItem(int32_t item);
-  // Drops the selection, reporting the row that loses it.
-  void DropSelection();
   void NotifyItemChanged(int32_t item);
 
   DialogWindow& m_owner;

@@ -6,6 +6,9 @@
 inline constexpr int kIdAboutDialog = 100;
 inline constexpr int kIdMainDialog = 102;
 
+// Accelerator tables, numbered as the dialog whose keys they hold.
+inline constexpr int kIdMainAccelerators = kIdMainDialog;
+
 // The application's icon.
 inline constexpr int kIdApplicationIcon = 128;
 
@@ -29,3 +32,9 @@ inline constexpr int kIdPhraseEdit = 1114;
 inline constexpr int kIdAdd = 1173;
 inline constexpr int kIdDel = 1174;
 inline constexpr int kIdRemoveAll = 1175;
+
+// Commands the main dialog's keys send.
+inline constexpr int kIdCommandUndo = 40;
+inline constexpr int kIdCommandRedo = 41;
+inline constexpr int kIdCommandSave = 42;
+inline constexpr int kIdCommandDeleteSelected = 43;

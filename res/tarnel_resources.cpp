@@ -4,6 +4,6 @@
 
 const platform::ResourceBundle& TarnelResources() {
   static const platform::ResourceBundle bundle{kDialogTemplates, kStringTable, kIcons,
-                                               kVersionBlock};
+                                               kVersionBlock, kAcceleratorTables};
   return bundle;
 }

@@ -2,5 +2,6 @@
 
 #include "platform/resources.h"
 
-// Every resource of Tarnel Demo App: dialog templates, string table, icon and version block.
+// Every resource of Tarnel Demo App: dialog templates, string table, icon,
+// version block and accelerator tables.
 const platform::ResourceBundle& TarnelResources();

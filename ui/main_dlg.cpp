@@ -49,6 +49,8 @@ std::span<const platform::MessageMapEntry> CMainDlg::GetMessageMap() const {
       platform::MapClicked<&CMainDlg::OnModify>(kIdModify),
       platform::MapEditChanged<&CMainDlg::OnChangeComp>(kIdCompEdit),
       platform::MapClicked<&CMainDlg::OnRemoveAll>(kIdRemoveAll),
+      platform::MapCommand<&CMainDlg::OnSave>(kIdCommandSave),
+      platform::MapCommand<&CMainDlg::OnDeleteSelected>(kIdCommandDeleteSelected),
       platform::MapItemChanged<&CMainDlg::OnItemChangedList>(kIdPhraseList),
       platform::MapGetDisplayInfo<&CMainDlg::OnGetDispInfoList>(kIdPhraseList),
       platform::MapDrawItem<&CMainDlg::OnDrawItem>(),
@@ -67,6 +69,7 @@ bool CMainDlg::OnInitDialog() {
   m_fileLocation = LocatePhraseFile(platform::Application::Current().ExecutableDirectory());
   m_list.InsertColumn(0, "comp", kCompColumnWidth);
   m_list.InsertColumn(1, "phrase", kPhraseColumnWidth);
+  LoadAccelerators(kIdMainAccelerators);
   // A missing or unreadable file leaves the table empty, without a word.
   m_table.Load(m_fileLocation.loadPath.c_str());
   m_list.SetItemCount(m_table.m_count);
@@ -113,11 +116,30 @@ void CMainDlg::OnAdd() {
 void CMainDlg::OnDel() {
   char comp[kCompBufferSize];
   GetDlgItemText(kIdCompEdit, comp, kCompBufferSize);
+  RemoveEntry(comp);
+}
+
+void CMainDlg::OnDeleteSelected() {
+  const int32_t item = m_list.GetSelectedItem();
+  if (item < 0) return;
+  // A copy: the entry's own comp moves while the table removes it.
+  char comp[kCompBufferSize];
+  const PhraseEntry* entry = m_table.GetAt(item);
+  CopyBounded(comp, kCompBufferSize, entry->comp, entry->compLen);
+  RemoveEntry(comp);
+}
+
+void CMainDlg::RemoveEntry(const char* comp) {
   if (m_table.Remove(comp) == CPhraseTable::kNotFound) {
     ShowMessageBox(kIdsCompNotFound, MessageBoxStyle::kOk);
     return;
   }
+  // The rows below move up, so a selection kept by row number would land on another entry;
+  // the boxes keep the removed entry, which Add puts back.
+  m_selectingFromEdit = 1;
+  m_list.ClearSelection();
   m_list.SetItemCount(m_table.m_count);
+  m_selectingFromEdit = 0;
 }
 
 void CMainDlg::OnModify() {

@@ -28,12 +28,18 @@ class CMainDlg : public platform::Dialog {
   void OnModify();
   void OnRemoveAll();
 
+  // Keys.
+  void OnDeleteSelected();
+
   // The list and the comp box, which follow each other.
   void OnChangeComp();
   void OnItemChangedList(platform::ItemChangedNotification& notification);
   void OnGetDispInfoList(platform::DisplayInfoRequest& request);
   void OnDrawItem(platform::DrawItemInfo& item);
   void OnMeasureItem(platform::MeasureItemInfo& measure);
+
+  // Removes the entry whose comp is `comp`, as Del does.
+  void RemoveEntry(const char* comp);
 
   PhraseFileLocation m_fileLocation;  // where "userdef.txt" is read from and saved to
   CPhraseTable m_table;

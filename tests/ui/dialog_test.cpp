@@ -17,6 +17,10 @@ constexpr int kIdProbeDialog = 7;
 constexpr int kIdEdit = 10;
 constexpr int kIdDefault = 11;
 constexpr int kIdOther = 12;
+constexpr int kIdProbeKeys = 8;
+constexpr int kIdCommandUndo = 20;
+constexpr int kIdCommandSave = 21;
+constexpr int kIdCommandDelete = 22;
 
 constexpr platform::ControlTemplate kProbeControls[] = {
     {kIdEdit, platform::ControlKind::kEdit, "", 4, 4, 80, 12,
@@ -29,7 +33,18 @@ constexpr platform::ControlTemplate kProbeControls[] = {
 constexpr platform::DialogTemplate kProbeTemplates[] = {
     {kIdProbeDialog, 100, 40, "Probe", "Arial", 10, kProbeControls},
 };
-const platform::ResourceBundle kProbeResources{kProbeTemplates, {}, {}, {"Probe", 1, 0, 0, 0}};
+using platform::AcceleratorScope;
+constexpr platform::AcceleratorEntry kProbeKeys[] = {
+    {'Z', platform::kModifierCtrl, kIdCommandUndo, AcceleratorScope::kOutsideEditBoxes,
+     platform::kNoControlId},
+    {'S', platform::kModifierCtrl, kIdCommandSave, AcceleratorScope::kDialog,
+     platform::kNoControlId},
+    {platform::kKeyDelete, platform::kModifierNone, kIdCommandDelete, AcceleratorScope::kControl,
+     kIdOther},
+};
+constexpr platform::AcceleratorTable kProbeAccelerators[] = {{kIdProbeKeys, kProbeKeys}};
+const platform::ResourceBundle kProbeResources{
+    kProbeTemplates, {}, {}, {"Probe", 1, 0, 0, 0}, kProbeAccelerators};
 
 // Records every event its message map routes, as "event:id" plus what the edit box held.
 class ProbeDialog : public platform::Dialog {
@@ -51,13 +66,25 @@ class ProbeDialog : public platform::Dialog {
         platform::MapClicked<&ProbeDialog::OnDefault>(kIdDefault),
         platform::MapClicked<&ProbeDialog::OnOther>(kIdOther),
         platform::MapEditChanged<&ProbeDialog::OnChangeEdit>(kIdEdit),
+        platform::MapCommand<&ProbeDialog::OnUndo>(kIdCommandUndo),
+        platform::MapCommand<&ProbeDialog::OnSave>(kIdCommandSave),
+        platform::MapCommand<&ProbeDialog::OnDelete>(kIdCommandDelete),
     };
     return kEntries;
+  }
+
+  bool OnInitDialog() override {
+    platform::Dialog::OnInitDialog();
+    LoadAccelerators(kIdProbeKeys);
+    return true;
   }
 
  private:
   void OnDefault() { events.push_back("clicked:default"); }
   void OnOther() { events.push_back("clicked:other"); }
+  void OnUndo() { events.push_back("command:undo"); }
+  void OnSave() { events.push_back("command:save"); }
+  void OnDelete() { events.push_back("command:delete"); }
   void OnChangeEdit() {
     char text[32];
     GetDlgItemText(kIdEdit, text, sizeof text);
@@ -116,6 +143,54 @@ TEST_F(DialogTest, TheCloseBoxEndsTheDialogWithCancel) {
   EXPECT_FALSE(dialog.Window()->isVisible());
   EXPECT_EQ(dialog.Window()->result(), platform::kIdCancel);
 }
+
+struct KeyCase {
+  const char* name;
+  int focus;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  const char* command;  // null when the key must send none
+  const char* boxText;  // what the box holds afterwards; it held "ab" after typing
+};
+
+void PrintTo(const KeyCase& keyCase, std::ostream* out) {
+  *out << keyCase.name;
+}
+
+class AcceleratorTest : public DialogTest, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(AcceleratorTest, SendsItsCommandOnlyWhereItsScopeAllows) {
+  const KeyCase& keyCase = GetParam();
+  QTest::keyClicks(Control(kIdEdit), "ab");
+  dialog.events.clear();
+  Control(keyCase.focus)->setFocus();
+  QTest::keyClick(Control(keyCase.focus), keyCase.key, keyCase.modifiers);
+  std::vector<std::string> expected;
+  if (keyCase.command != nullptr) expected.push_back(keyCase.command);
+  // The box reports its own edits; only commands are looked at here.
+  std::erase_if(dialog.events,
+                [](const std::string& event) { return event.starts_with("changed:"); });
+  EXPECT_EQ(dialog.events, expected);
+  EXPECT_EQ(dialog.Read(32), keyCase.boxText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AcceleratorTest,
+    testing::Values(
+        // Ctrl+Z undoes the box's typing in the box, and is the dialog's elsewhere.
+        KeyCase{"CtrlZInTheBoxIsTheBoxs", kIdEdit, Qt::Key_Z, Qt::ControlModifier, nullptr, ""},
+        KeyCase{"CtrlZOnAButtonIsTheDialogs", kIdOther, Qt::Key_Z, Qt::ControlModifier,
+                "command:undo", "ab"},
+        KeyCase{"OtherModifiersDoNotMatch", kIdOther, Qt::Key_Z,
+                Qt::ControlModifier | Qt::ShiftModifier, nullptr, "ab"},
+        KeyCase{"CtrlSActsEverywhere", kIdEdit, Qt::Key_S, Qt::ControlModifier, "command:save",
+                "ab"},
+        KeyCase{"DeleteOnItsControl", kIdOther, Qt::Key_Delete, Qt::NoModifier, "command:delete",
+                "ab"},
+        KeyCase{"DeleteOnAnotherControlIsNoCommand", kIdDefault, Qt::Key_Delete, Qt::NoModifier,
+                nullptr, "ab"},
+        KeyCase{"APlainLetterIsNoCommand", kIdOther, Qt::Key_S, Qt::NoModifier, nullptr, "ab"}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DialogTest, ReadingABoxNeverCutsACharacterInHalf) {
   dialog.Write("ab\xE4\xB8\xAD");  // "ab" and a three-byte character
