@@ -1,6 +1,7 @@
 #include "platform/dialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QtGlobal>
 
 #include "platform/accelerator.h"
@@ -33,8 +34,14 @@ void Dialog::Build() {
 }
 
 void Dialog::Create() {
-  Build();
+  if (m_window == nullptr) {
+    Build();
+    m_window->show();
+    return;
+  }
   m_window->show();
+  m_window->raise();
+  m_window->activateWindow();
 }
 
 int Dialog::DoModal() {
@@ -86,6 +93,15 @@ void Dialog::SetDlgItemText(int controlId, const char* text, int length) {
 
 int Dialog::GetFocusId() const {
   return m_window->ControlId(QApplication::focusWidget());
+}
+
+void Dialog::GotoDlgCtrl(int controlId) {
+  if (QWidget* control = m_window->Control(controlId)) control->setFocus(Qt::TabFocusReason);
+}
+
+bool Dialog::IsDlgButtonChecked(int controlId) const {
+  const auto* box = qobject_cast<const QCheckBox*>(m_window->Control(controlId));
+  return box != nullptr && box->isChecked();
 }
 
 void Dialog::Dispatch(Event event, int controlId, void* arguments) {

@@ -26,7 +26,8 @@ class Dialog {
   Dialog(const Dialog&) = delete;
   Dialog& operator=(const Dialog&) = delete;
 
-  // Builds the window, runs OnInitDialog and shows the dialog without waiting for it.
+  // Builds the window, runs OnInitDialog and shows the dialog without waiting for it. Once
+  // the window stands, shows it again as it was and makes it the active window.
   void Create();
   // Builds the window, runs OnInitDialog and waits until the dialog ends, which it does
   // through EndDialog. Returns the result given to EndDialog.
@@ -61,6 +62,10 @@ class Dialog {
   void SetDlgItemText(int controlId, const char* text, int length);
   // The id of the control that has the keyboard focus; kNoControlId when none of them has.
   int GetFocusId() const;
+  // Gives the control the focus as Tab does: an edit box's whole text is selected.
+  void GotoDlgCtrl(int controlId);
+  // Whether the check box is ticked; false for any other control.
+  bool IsDlgButtonChecked(int controlId) const;
 
  private:
   friend class DialogWindow;

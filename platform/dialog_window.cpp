@@ -1,6 +1,7 @@
 #include "platform/dialog_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,6 +118,12 @@ QWidget* DialogWindow::CreateControl(const ControlTemplate& control) {
       connect(edit, &QLineEdit::textChanged, this,
               [this, id] { Dispatch(Event::kEditChanged, id, nullptr); });
       return edit;
+    }
+    case ControlKind::kCheckBox: {
+      auto* box = new QCheckBox(TextFromBytes(control.text), this);
+      connect(box, &QCheckBox::clicked, this,
+              [this, id] { Dispatch(Event::kClicked, id, nullptr); });
+      return box;
     }
     case ControlKind::kStaticText:
       return CreateStaticText(control, this);

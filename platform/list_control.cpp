@@ -37,6 +37,10 @@ void ListControl::ClearSelection() {
   m_view->DropSelection();
 }
 
+void ListControl::SelectItemAsClicked(int32_t item) {
+  m_view->SelectAndFocusItem(item);
+}
+
 int32_t ListControl::GetSelectedItem() const {
   return m_view->SelectedItem();
 }

@@ -26,6 +26,9 @@ class ListControl {
   void SelectItem(int32_t item);
   // Leaves no row selected; the row that loses the selection is reported.
   void ClearSelection();
+  // Selects the row as a click on it does: it also becomes the row the keys move on from, and
+  // it is reported even when the program had selected it already.
+  void SelectItemAsClicked(int32_t item);
   // The selected row, or -1.
   int32_t GetSelectedItem() const;
   // Scrolls until the row is visible: wholly, unless `partialOk` lets a part do.

@@ -15,6 +15,7 @@ enum class ControlKind {
   kStaticText,
   kStaticIcon,   // shows the icon whose resource id is the control's text, as a number
   kVirtualList,  // a report list that holds no text: rows are asked for and painted by the dialog
+  kCheckBox,     // a box the user ticks and clears; its text stands beside it
 };
 
 // Styles of a control that change how it looks or behaves; combine with |.

@@ -34,6 +34,8 @@ class VirtualListView final : public QAbstractScrollArea {
   int32_t SelectionMark() const { return m_selectionMark; }
   // Selects the row and leaves the focused row where it is, as the program does.
   void SelectItem(int32_t item);
+  // What a click on a row or a key does: the row becomes the selected and the focused one.
+  void SelectAndFocusItem(int32_t item);
   int32_t SelectedItem() const { return m_selected; }
   // Drops the selection, reporting the row that loses it.
   void DropSelection();
@@ -57,8 +59,6 @@ class VirtualListView final : public QAbstractScrollArea {
   int WholeRowsVisible() const;
   void UpdateScrollBars();
   void LayoutHeader();
-  // What a click on a row or a key does: the row becomes the selected and the focused one.
-  void SelectAndFocusItem(int32_t item);
   void NotifyItemChanged(int32_t item);
 
   DialogWindow& m_owner;

@@ -6,6 +6,7 @@
 using platform::ControlKind;
 using platform::ControlTemplate;
 using platform::DialogTemplate;
+using platform::kIdCancel;
 using platform::kIdOk;
 using platform::kNoControlId;
 using platform::kStyleBorder;
@@ -46,9 +47,21 @@ constexpr ControlTemplate kAboutDialogControls[] = {
     {kIdAboutLink, ControlKind::kStaticText, "https://www.tarnel.org/", 37, 46, 97, 8, kStyleNone},
 };
 
+// The Find window: Enter looks for the next entry, Escape closes the window.
+constexpr ControlTemplate kFindDialogControls[] = {
+    {kNoControlId, ControlKind::kStaticText, "Find what:", 7, 9, 40, 8, kStyleNone},
+    {kIdFindText, ControlKind::kEdit, "", 48, 7, 120, 13, kStyleBorder | kStyleTabStop},
+    {kIdFindMatchCase, ControlKind::kCheckBox, "Match case", 7, 26, 80, 10, kStyleTabStop},
+    {kIdFindNext, ControlKind::kPushButton, "Next", 176, 7, 52, 14,
+     kStyleDefaultButton | kStyleTabStop},
+    {kIdFindPrevious, ControlKind::kPushButton, "Previous", 176, 24, 52, 14, kStyleTabStop},
+    {kIdCancel, ControlKind::kPushButton, "Close", 176, 41, 52, 14, kStyleTabStop},
+};
+
 constexpr DialogTemplate kTemplates[] = {
     {kIdAboutDialog, 235, 95, "About tarnelDemo", "宋体", 9, kAboutDialogControls},
     {kIdMainDialog, 431, 291, "TarnelDemo", "Arial", 10, kMainDialogControls},
+    {kIdFindDialog, 235, 62, "Find", "Arial", 10, kFindDialogControls},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 // Dialog templates.
 inline constexpr int kIdAboutDialog = 100;
 inline constexpr int kIdMainDialog = 102;
+inline constexpr int kIdFindDialog = 103;
 
 // Accelerator tables, numbered as the dialog whose keys they hold.
 inline constexpr int kIdMainAccelerators = kIdMainDialog;
@@ -18,6 +19,7 @@ inline constexpr int kIdsCompExists = 22;
 inline constexpr int kIdsInputError = 23;
 inline constexpr int kIdsCompNotFound = 24;
 inline constexpr int kIdsSaveFailed = 25;
+inline constexpr int kIdsFindNotFound = 50;
 
 // Controls of the About box.
 inline constexpr int kIdAboutLink = 1003;
@@ -38,3 +40,9 @@ inline constexpr int kIdCommandUndo = 40;
 inline constexpr int kIdCommandRedo = 41;
 inline constexpr int kIdCommandSave = 42;
 inline constexpr int kIdCommandDeleteSelected = 43;
+
+// Controls of the Find window.
+inline constexpr int kIdFindText = 1200;
+inline constexpr int kIdFindMatchCase = 1201;
+inline constexpr int kIdFindNext = 1202;
+inline constexpr int kIdFindPrevious = 1203;

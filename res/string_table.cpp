@@ -16,6 +16,7 @@ constexpr platform::StringResource kStrings[] = {
     {kIdsSaveFailed,
      "The phrase file could not be saved!\nYour changes are not on disk yet; keep the program "
      "open and try Save again."},
+    {kIdsFindNotFound, "No comp or phrase in the list contains the text you are looking for."},
 };
 
 }  // namespace

@@ -196,6 +196,27 @@ void CMainDlg::OnItemChangedList(platform::ItemChangedNotification& notification
   m_fillingEdits = 0;
 }
 
+void CMainDlg::FindEntry(CTextMatcher::Direction direction) {
+  // Room for a byte more than the longest phrase even where a cut drops a character of four
+  // bytes: a text that long is in no entry.
+  char text[kPhraseBufferSize + 4];
+  const int length = m_findDlg.GetFindText(text, sizeof text);
+  if (length == 0) {
+    m_findDlg.Open();
+    return;
+  }
+  const CTextMatcher matcher(text, length, m_findDlg.MatchCase());
+  const int32_t found = length > CPhraseTable::kMaxPhraseLen
+                            ? CPhraseTable::kNotFound
+                            : matcher.FindIn(m_table, m_list.GetSelectedItem(), direction);
+  if (found == CPhraseTable::kNotFound) {
+    ShowMessageBox(kIdsFindNotFound, MessageBoxStyle::kOk);
+    return;
+  }
+  m_list.SelectItemAsClicked(found);
+  m_list.EnsureVisible(found, false);
+}
+
 void CMainDlg::OnGetDispInfoList(platform::DisplayInfoRequest& request) {
   request.result = 0;
   if (!(request.mask & platform::DisplayInfoRequest::kText)) return;

@@ -6,6 +6,7 @@
 #include "phrases/phrase_table.h"
 #include "platform/dialog.h"
 #include "platform/list_control.h"
+#include "ui/find_dlg.h"
 #include "ui/phrase_file_location.h"
 
 // The main dialog: the phrase table in a virtual list, a comp box and a phrase box, and the
@@ -13,6 +14,11 @@
 class CMainDlg : public platform::Dialog {
  public:
   explicit CMainDlg(platform::Dialog* parent = nullptr);
+
+  // Selects the next or previous entry, from the selected row on, whose comp or phrase holds
+  // the Find window's text, as a click on its row would; says so when none does. Opens the
+  // Find window while it has no text.
+  void FindEntry(CTextMatcher::Direction direction);
 
  protected:
   void DoDataExchange() override;
@@ -49,4 +55,5 @@ class CMainDlg : public platform::Dialog {
   int32_t m_fillingEdits = 0;
   platform::ListControl m_list;
   platform::Icon m_hIcon;
+  CFindDlg m_findDlg{*this};
 };

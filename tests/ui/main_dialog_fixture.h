@@ -48,8 +48,8 @@ class MainDialogTest : public testing::Test {
   platform::VirtualListView* List() { return dialog.Window()->List(kIdPhraseList); }
 
   // Replaces the box's text the way a user does: select all, then type.
-  void Type(int editId, const QString& text) {
-    QLineEdit* edit = Edit(editId);
+  void Type(int editId, const QString& text) { Type(Edit(editId), text); }
+  static void Type(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
     if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);

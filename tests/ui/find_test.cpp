@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <string>
+
+#include "tests/ui/main_dialog_fixture.h"
+
+namespace {
+
+// "thank" is in the phrase of row 0, the comp of row 2 and, in capitals, the phrase of row 3.
+constexpr char kSample[] =
+    "ab = Thank you\r\n"
+    "bc = nothing here\r\n"
+    "thank = merci\r\n"
+    "ty = THANK YOU\r\n"
+    "xie = \xE8\xAC\x9D\xE8\xAC\x9D\r\n";
+
+class FindTest : public MainDialogTest {
+ protected:
+  // Opens the Find window as F3 does while there is nothing to find yet.
+  void OpenFindWindow() {
+    dialog.FindEntry(CTextMatcher::Direction::kNext);
+    m_findWindow = dialog.Window()->findChild<platform::DialogWindow*>();
+    ASSERT_NE(m_findWindow, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_findWindow));
+  }
+
+  QWidget* FindControl(int id) { return m_findWindow->Control(id); }
+
+  void Search(const QString& text, bool matchCase) {
+    Type(static_cast<QLineEdit*>(FindControl(kIdFindText)), text);
+    auto* box = static_cast<QCheckBox*>(FindControl(kIdFindMatchCase));
+    if (box->isChecked() != matchCase) QTest::mouseClick(box, Qt::LeftButton);
+  }
+
+  void Press(int buttonId) { QTest::mouseClick(FindControl(buttonId), Qt::LeftButton); }
+
+  // The selected row and what the boxes show, as "row comp=phrase".
+  std::string Shown() {
+    return std::to_string(List()->SelectedItem()) + " " + Edit(kIdCompEdit)->text().toStdString() +
+           "=" + Edit(kIdPhraseEdit)->text().toStdString();
+  }
+
+  platform::DialogWindow* m_findWindow = nullptr;
+};
+
+TEST_F(FindTest, NextAndPreviousStepThroughCompsAndPhrasesAndGoRound) {
+  OpenWith(kSample);
+  OpenFindWindow();
+  Search("thank", false);
+  const struct {
+    int button;
+    const char* shown;
+  } steps[] = {
+      {kIdFindNext, "0 ab=Thank you"},     {kIdFindNext, "2 thank=merci"},
+      {kIdFindNext, "3 ty=THANK YOU"},     {kIdFindNext, "0 ab=Thank you"},
+      {kIdFindPrevious, "3 ty=THANK YOU"}, {kIdFindPrevious, "2 thank=merci"},
+  };
+  for (const auto& step : steps) {
+    Press(step.button);
+    EXPECT_EQ(Shown(), step.shown);
+  }
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(m_findWindow->isVisible()) << "the window stays open for the next step";
+}
+
+TEST_F(FindTest, MatchCaseKeepsCapitalsApartAndTheOtherBytesAlwaysMatchExactly) {
+  OpenWith(kSample);
+  OpenFindWindow();
+  Search("THANK", true);
+  Press(kIdFindNext);
+  EXPECT_EQ(Shown(), "3 ty=THANK YOU");
+  Press(kIdFindNext);
+  EXPECT_EQ(Shown(), "3 ty=THANK YOU") << "the only match is found again";
+  Search(QString::fromUtf8("\xE8\xAC\x9D"), false);
+  Press(kIdFindPrevious);
+  EXPECT_EQ(Shown(), "4 xie=\xE8\xAC\x9D\xE8\xAC\x9D");
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FindTest, ATextInNoEntryIsToldAndLeavesTheSelection) {
+  OpenWith(kSample);
+  ClickRow(1);
+  OpenFindWindow();
+  Search("Merci", true);
+  Press(kIdFindNext);
+  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsFindNotFound)});
+  EXPECT_EQ(Shown(), "1 bc=nothing here");
+}
+
+TEST_F(FindTest, TheFoundRowIsScrolledIntoViewAndTheKeysMoveOnFromIt) {
+  std::string content;
+  for (int i = 0; i < 300; ++i)
+    content +=
+        "k" + std::string(1, 'a' + i / 26 % 26) + std::string(1, 'a' + i % 26) + " = filler\r\n";
+  content += "zz = far down\r\n";
+  OpenWith(content);
+  OpenFindWindow();
+  Search("far", false);
+  Press(kIdFindNext);
+  ASSERT_EQ(List()->SelectedItem(), 300);
+  EXPECT_TRUE(List()->viewport()->rect().contains(List()->ItemRect(300)));
+  Press(kIdFindPrevious);  // none before it but itself
+  List()->setFocus();
+  QTest::keyClick(List(), Qt::Key_Up);
+  EXPECT_EQ(Shown(), "299 kln=filler");
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#include "ui/find_dlg.h"
+
+#include "res/resource_ids.h"
+#include "ui/main_dlg.h"
+
+CFindDlg::CFindDlg(CMainDlg& owner) : platform::Dialog(kIdFindDialog, &owner), m_owner(owner) {}
+
+std::span<const platform::MessageMapEntry> CFindDlg::GetMessageMap() const {
+  static constexpr platform::MessageMapEntry kEntries[] = {
+      platform::MapClicked<&CFindDlg::OnNext>(kIdFindNext),
+      platform::MapClicked<&CFindDlg::OnPrevious>(kIdFindPrevious),
+  };
+  return kEntries;
+}
+
+void CFindDlg::Open() {
+  Create();
+  GotoDlgCtrl(kIdFindText);
+}
+
+int CFindDlg::GetFindText(char* buffer, int size) const {
+  if (Window() == nullptr) {
+    if (size > 0) buffer[0] = '\0';
+    return 0;
+  }
+  return GetDlgItemText(kIdFindText, buffer, size);
+}
+
+bool CFindDlg::MatchCase() const {
+  return Window() != nullptr && IsDlgButtonChecked(kIdFindMatchCase);
+}
+
+void CFindDlg::OnNext() {
+  m_owner.FindEntry(CTextMatcher::Direction::kNext);
+}
+
+void CFindDlg::OnPrevious() {
+  m_owner.FindEntry(CTextMatcher::Direction::kPrevious);
+}

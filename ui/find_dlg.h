@@ -1,0 +1,32 @@
+#pragma once
+
+#include <span>
+
+#include "phrases/text_matcher.h"
+#include "platform/dialog.h"
+
+class CMainDlg;
+
+// The Find window: a text to look for in comps and phrases and whether its case must match.
+// Next and Previous have the main dialog select the next or previous entry that holds the
+// text. Modeless: it stays open beside the main dialog and keeps its text when closed.
+class CFindDlg : public platform::Dialog {
+ public:
+  explicit CFindDlg(CMainDlg& owner);
+
+  // Shows the window, or brings it back, with the focus on its whole text.
+  void Open();
+  // The text to look for, into `buffer` of `size` bytes; returns its length in bytes, 0 while
+  // the window has never been opened.
+  int GetFindText(char* buffer, int size) const;
+  bool MatchCase() const;
+
+ protected:
+  std::span<const platform::MessageMapEntry> GetMessageMap() const override;
+
+ private:
+  void OnNext();
+  void OnPrevious();
+
+  CMainDlg& m_owner;
+};
