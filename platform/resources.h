@@ -84,6 +84,7 @@ struct VersionResource {
 enum AcceleratorKey : int {
   kKeyDelete = 0x100,
   kKeyF1 = 0x101,  // F2 to F12 follow in order
+  kKeyF3 = kKeyF1 + 2,
   kKeyF12 = kKeyF1 + 11,
 };
 

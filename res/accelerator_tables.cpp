@@ -6,6 +6,7 @@ using platform::AcceleratorEntry;
 using platform::AcceleratorScope;
 using platform::AcceleratorTable;
 using platform::kKeyDelete;
+using platform::kKeyF3;
 using platform::kModifierCtrl;
 using platform::kModifierNone;
 using platform::kModifierShift;
@@ -23,10 +24,20 @@ constexpr AcceleratorEntry kMainDialogKeys[] = {
     {'S', kModifierCtrl, kIdCommandSave, AcceleratorScope::kDialog, kNoControlId},
     {kKeyDelete, kModifierNone, kIdCommandDeleteSelected, AcceleratorScope::kControl,
      kIdPhraseList},
+    {'F', kModifierCtrl, kIdCommandFind, AcceleratorScope::kDialog, kNoControlId},
+    {kKeyF3, kModifierNone, kIdCommandFindNext, AcceleratorScope::kDialog, kNoControlId},
+    {kKeyF3, kModifierShift, kIdCommandFindPrevious, AcceleratorScope::kDialog, kNoControlId},
+};
+
+// The Find window repeats its search with the same keys as the main dialog.
+constexpr AcceleratorEntry kFindDialogKeys[] = {
+    {kKeyF3, kModifierNone, kIdCommandFindNext, AcceleratorScope::kDialog, kNoControlId},
+    {kKeyF3, kModifierShift, kIdCommandFindPrevious, AcceleratorScope::kDialog, kNoControlId},
 };
 
 constexpr AcceleratorTable kTables[] = {
     {kIdMainAccelerators, kMainDialogKeys},
+    {kIdFindAccelerators, kFindDialogKeys},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@ inline constexpr int kIdFindDialog = 103;
 
 // Accelerator tables, numbered as the dialog whose keys they hold.
 inline constexpr int kIdMainAccelerators = kIdMainDialog;
+inline constexpr int kIdFindAccelerators = kIdFindDialog;
 
 // The application's icon.
 inline constexpr int kIdApplicationIcon = 128;
@@ -46,3 +47,8 @@ inline constexpr int kIdFindText = 1200;
 inline constexpr int kIdFindMatchCase = 1201;
 inline constexpr int kIdFindNext = 1202;
 inline constexpr int kIdFindPrevious = 1203;
+
+// Commands of the keys that find.
+inline constexpr int kIdCommandFind = 1240;
+inline constexpr int kIdCommandFindNext = 1241;
+inline constexpr int kIdCommandFindPrevious = 1242;

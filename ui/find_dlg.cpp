@@ -9,8 +9,16 @@ std::span<const platform::MessageMapEntry> CFindDlg::GetMessageMap() const {
   static constexpr platform::MessageMapEntry kEntries[] = {
       platform::MapClicked<&CFindDlg::OnNext>(kIdFindNext),
       platform::MapClicked<&CFindDlg::OnPrevious>(kIdFindPrevious),
+      platform::MapCommand<&CFindDlg::OnNext>(kIdCommandFindNext),
+      platform::MapCommand<&CFindDlg::OnPrevious>(kIdCommandFindPrevious),
   };
   return kEntries;
+}
+
+bool CFindDlg::OnInitDialog() {
+  platform::Dialog::OnInitDialog();
+  LoadAccelerators(kIdFindAccelerators);
+  return true;
 }
 
 void CFindDlg::Open() {

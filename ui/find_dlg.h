@@ -22,6 +22,7 @@ class CFindDlg : public platform::Dialog {
   bool MatchCase() const;
 
  protected:
+  bool OnInitDialog() override;
   std::span<const platform::MessageMapEntry> GetMessageMap() const override;
 
  private:

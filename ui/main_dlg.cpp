@@ -51,6 +51,9 @@ std::span<const platform::MessageMapEntry> CMainDlg::GetMessageMap() const {
       platform::MapClicked<&CMainDlg::OnRemoveAll>(kIdRemoveAll),
       platform::MapCommand<&CMainDlg::OnSave>(kIdCommandSave),
       platform::MapCommand<&CMainDlg::OnDeleteSelected>(kIdCommandDeleteSelected),
+      platform::MapCommand<&CMainDlg::OnFind>(kIdCommandFind),
+      platform::MapCommand<&CMainDlg::OnFindNext>(kIdCommandFindNext),
+      platform::MapCommand<&CMainDlg::OnFindPrevious>(kIdCommandFindPrevious),
       platform::MapItemChanged<&CMainDlg::OnItemChangedList>(kIdPhraseList),
       platform::MapGetDisplayInfo<&CMainDlg::OnGetDispInfoList>(kIdPhraseList),
       platform::MapDrawItem<&CMainDlg::OnDrawItem>(),
@@ -194,6 +197,18 @@ void CMainDlg::OnItemChangedList(platform::ItemChangedNotification& notification
   SetDlgItemText(kIdCompEdit, entry->comp, entry->compLen);
   SetDlgItemText(kIdPhraseEdit, entry->phrase, entry->phraseLen);
   m_fillingEdits = 0;
+}
+
+void CMainDlg::OnFind() {
+  m_findDlg.Open();
+}
+
+void CMainDlg::OnFindNext() {
+  FindEntry(CTextMatcher::Direction::kNext);
+}
+
+void CMainDlg::OnFindPrevious() {
+  FindEntry(CTextMatcher::Direction::kPrevious);
 }
 
 void CMainDlg::FindEntry(CTextMatcher::Direction direction) {

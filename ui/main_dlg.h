@@ -37,6 +37,11 @@ class CMainDlg : public platform::Dialog {
   // Keys.
   void OnDeleteSelected();
 
+  // Ctrl+F opens the Find window; F3 and Shift+F3 repeat its search forward and back.
+  void OnFind();
+  void OnFindNext();
+  void OnFindPrevious();
+
   // The list and the comp box, which follow each other.
   void OnChangeComp();
   void OnItemChangedList(platform::ItemChangedNotification& notification);

@@ -106,4 +106,52 @@ TEST_F(FindTest, TheFoundRowIsScrolledIntoViewAndTheKeysMoveOnFromIt) {
   EXPECT_EQ(Shown(), "299 kln=filler");
 }
 
+TEST_F(FindTest, CtrlFOpensTheWindowAndF3AndShiftF3RepeatFromTheMainDialog) {
+  OpenWith(kSample);
+  QTest::keyClick(List(), Qt::Key_F, Qt::ControlModifier);
+  m_findWindow = dialog.Window()->findChild<platform::DialogWindow*>();
+  ASSERT_NE(m_findWindow, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_findWindow));
+  EXPECT_EQ(QApplication::focusWidget(), FindControl(kIdFindText));
+  QTest::keyClicks(QApplication::focusWidget(), "you");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Next is the default
+  EXPECT_EQ(Shown(), "0 ab=Thank you");
+  QTest::keyClick(FindControl(kIdFindText), Qt::Key_F3);
+  EXPECT_EQ(Shown(), "3 ty=THANK YOU");
+
+  QTest::keyClick(FindControl(kIdFindText), Qt::Key_Escape);
+  EXPECT_FALSE(m_findWindow->isVisible());
+  const struct {
+    QWidget* focus;
+    Qt::KeyboardModifiers modifiers;
+    const char* shown;
+  } presses[] = {
+      {List(), Qt::NoModifier, "0 ab=Thank you"},
+      {Edit(kIdPhraseEdit), Qt::ShiftModifier, "3 ty=THANK YOU"},
+      {Control(kIdSave), Qt::ShiftModifier, "0 ab=Thank you"},
+  };
+  for (const auto& press : presses) {
+    press.focus->setFocus();
+    QTest::keyClick(press.focus, Qt::Key_F3, press.modifiers);
+    EXPECT_EQ(Shown(), press.shown);
+  }
+
+  Edit(kIdCompEdit)->setFocus();
+  QTest::keyClick(Edit(kIdCompEdit), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(m_findWindow->isVisible());
+  EXPECT_EQ(static_cast<QLineEdit*>(FindControl(kIdFindText))->selectedText(), "you")
+      << "the window comes back with its text, selected";
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FindTest, F3WithNothingToFindOpensTheWindow) {
+  OpenWith(kSample);
+  QTest::keyClick(List(), Qt::Key_F3);
+  auto* findWindow = dialog.Window()->findChild<platform::DialogWindow*>();
+  ASSERT_NE(findWindow, nullptr);
+  EXPECT_TRUE(findWindow->isVisible());
+  EXPECT_EQ(List()->SelectedItem(), -1);
+  EXPECT_TRUE(messages.empty());
+}
+
 }  // namespace
