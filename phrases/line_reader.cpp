@@ -1,8 +1,11 @@
 #include "phrases/line_reader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -27,37 +30,47 @@ CLineReader::~CLineReader() {
 }
 
 int CLineReader::Open(const char* path) {
-  // Binary mode: the reader translates line ends itself, the same on every system.
-  m_file = std::fopen(path, "rb");
-  if (m_file == nullptr) return 0;
-  m_chunkNext = 0;
-  m_chunkEnd = 0;
-  m_readFailed = false;
+  // Without O_NONBLOCK a FIFO would block the open until some program writes to it. The reads
+  // of a regular file never wait, so the flag may stay.
+  m_descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (m_descriptor < 0) return 0;
   struct stat status;
-  if (fstat(fileno(m_file), &status) != 0 || S_ISDIR(status.st_mode)) {
+  // A device such as /dev/zero would hand out lines for ever.
+  if (fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
     Close();
     return 0;
   }
+  m_identity = FileIdentity::FromStatus(status);
+  m_chunkNext = 0;
+  m_chunkEnd = 0;
+  m_inputEnded = false;
+  m_readFailed = false;
+  m_lineNumber = 0;
+  m_lineEnded = true;
   return 1;
 }
 
 void CLineReader::SkipByteOrderMark() {
-  // Only a stream that can be rewound can give back what is not a mark.
-  const long start = std::ftell(m_file);
-  if (start < 0) return;
-  unsigned char head[sizeof(kByteOrderMark)];
-  if (std::fread(head, 1, sizeof(head), m_file) == sizeof(head) &&
-      std::memcmp(head, kByteOrderMark, sizeof(head)) == 0) {
-    return;
+  if (!Refill()) return;
+  if (m_chunkEnd >= sizeof(kByteOrderMark) &&
+      std::memcmp(m_chunk, kByteOrderMark, sizeof(kByteOrderMark)) == 0) {
+    m_chunkNext = sizeof(kByteOrderMark);
   }
-  std::fseek(m_file, start, SEEK_SET);
 }
 
 bool CLineReader::Refill() {
   m_chunkNext = 0;
-  m_chunkEnd = std::fread(m_chunk, 1, sizeof(m_chunk), m_file);
-  if (m_chunkEnd > 0) return true;
-  if (std::ferror(m_file)) m_readFailed = true;
+  m_chunkEnd = 0;
+  while (!m_inputEnded) {
+    const ssize_t count = read(m_descriptor, m_chunk, sizeof(m_chunk));
+    if (count > 0) {
+      m_chunkEnd = static_cast<size_t>(count);
+      return true;
+    }
+    if (count < 0 && errno == EINTR) continue;
+    m_readFailed = count < 0;
+    m_inputEnded = true;
+  }
   return false;
 }
 
@@ -88,13 +101,17 @@ bool CLineReader::ReadRaw(char* buffer, int size) {
     buffer[length++] = '\r';
   }
   buffer[length] = '\0';
-  return length > 0 && !m_readFailed;
+  if (length == 0 || m_readFailed) return false;
+  if (m_lineEnded) ++m_lineNumber;
+  m_lineEnded = buffer[length - 1] == '\n';
+  return true;
 }
 
 char* CLineReader::ReadLine(char* buffer, int size) {
   if (!ReadRaw(buffer, size)) return nullptr;
   if (m_commentChar != '\0') {
     while (buffer[0] == m_commentChar || buffer[0] == '\0') {
+      if (m_passedOver != nullptr) m_passedOver->Note(m_lineNumber);
       if (!ReadRaw(buffer, size)) return nullptr;
     }
   }
@@ -104,7 +121,7 @@ char* CLineReader::ReadLine(char* buffer, int size) {
 }
 
 void CLineReader::Close() {
-  if (m_file == nullptr) return;
-  std::fclose(m_file);
-  m_file = nullptr;
+  if (m_descriptor < 0) return;
+  close(m_descriptor);
+  m_descriptor = -1;
 }

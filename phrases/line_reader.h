@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
+#include <cstdint>
+
+#include "phrases/file_identity.h"
+#include "phrases/skipped_lines.h"
 
 // Reads a text file line by line into the caller's buffer, without line ends, passing over
 // lines that start with the comment character or with NUL. Applies the translations of a
@@ -17,18 +20,29 @@ class CLineReader {
   CLineReader(const CLineReader&) = delete;
   CLineReader& operator=(const CLineReader&) = delete;
 
-  // 1 when the file was opened for reading, 0 otherwise (a directory cannot be opened). Only
-  // on a closed reader.
+  // 1 when the file was opened for reading, 0 otherwise. Anything but a regular file (a
+  // directory, a device, a FIFO, a socket) is refused at once, without waiting for a writer or
+  // reading a byte. Only on a closed reader; `path` must not be null.
   int Open(const char* path);
   // Passes over a UTF-8 byte-order mark at the start of the file. Right after Open only.
   void SkipByteOrderMark();
   // The next line that is not passed over, in `buffer`: at most size - 1 bytes and a NUL,
   // without its LF. A longer line arrives in pieces of size - 1 bytes, each handed out (or
   // passed over) as a line of its own. A NUL byte inside a line ends what the caller sees of
-  // it. Null at the end of the input or on a read error. Requires size >= 2.
+  // it. Null at the end of the input or on a read error. Requires size >= 2 and a buffer.
   char* ReadLine(char* buffer, int size);
   // Closes the file; does nothing when the reader is closed.
   void Close();
+
+  // The file that Open opened, as it was then.
+  const FileIdentity& Identity() const { return m_identity; }
+  // Whether the reading ended on a read error rather than at the end of the input.
+  bool ReadFailed() const { return m_readFailed; }
+  // The number of the line of the file (from 1) that the last line handed out belongs to; the
+  // pieces of a long line share it.
+  int32_t LineNumber() const { return m_lineNumber; }
+  // From now on, the lines passed over are noted in `skipped` (which must outlive the reading).
+  void NotePassedOverLinesIn(CSkippedLines* skipped) { m_passedOver = skipped; }
 
  private:
   // Copies bytes of the translated stream into `buffer` until a LF has been copied, size - 1
@@ -36,15 +50,20 @@ class CLineReader {
   // input ended before any byte, or on a read error.
   bool ReadRaw(char* buffer, int size);
   // Moves the next bytes of the file into the chunk. False at the end of the file or on a read
-  // error, which is then remembered.
+  // error; either is remembered, and no read is tried after it.
   bool Refill();
 
   char m_commentChar;
-  FILE* m_file = nullptr;
+  int m_descriptor = -1;
+  FileIdentity m_identity;
   // Bytes read from the file ahead of the lines handed out, so that a line is found and copied
   // in runs instead of one byte at a time.
   char m_chunk[16 * 1024];
   size_t m_chunkNext = 0;
   size_t m_chunkEnd = 0;
+  bool m_inputEnded = false;
   bool m_readFailed = false;
+  int32_t m_lineNumber = 0;
+  bool m_lineEnded = true;  // whether the last raw read ended its line, so the next starts one
+  CSkippedLines* m_passedOver = nullptr;
 };

@@ -22,6 +22,11 @@ const char* SkipBlanks(const char* text) {
   return text;
 }
 
+// An empty line or one of blanks only holds nothing that leaving it out could lose.
+bool IsBlankLine(const char* line) {
+  return *SkipBlanks(line) == '\0';
+}
+
 bool WriteBytes(FILE* stream, const void* bytes, size_t length) {
   return fwrite_unlocked(bytes, 1, length, stream) == length;
 }
@@ -53,23 +58,37 @@ int32_t CPhraseTable::ParseLine(const char* line, PhraseEntry* entry) {
 int32_t CPhraseTable::Load(const char* path) {
   CLineReader reader(kCommentChar);
   if (!reader.Open(path)) return 0;
+  CSkippedLines skipped;
+  reader.NotePassedOverLinesIn(&skipped);
   reader.SkipByteOrderMark();
   char line[kLineBufferSize];
   int32_t taken = 0;
   while (reader.ReadLine(line, sizeof(line)) != nullptr) {
     PhraseEntry entry;
     std::memset(&entry, 0, sizeof(entry));
-    if (!ParseLine(line, &entry)) continue;
+    if (!ParseLine(line, &entry)) {
+      if (!IsBlankLine(line)) skipped.Note(reader.LineNumber());
+      continue;
+    }
     // A comp already present keeps its entry; an entry that found no room is dropped too.
     if (InsertSorted(entry) >= 0) {
       ++taken;
     } else {
       std::free(entry.phrase);
+      skipped.Note(reader.LineNumber());
     }
   }
   reader.Close();
+  m_fileIdentity = reader.Identity();
+  m_readStoppedOnError = reader.ReadFailed() ? 1 : 0;
+  m_skippedLineCount = skipped.Count();
+  m_firstSkippedLine = skipped.First();
   m_modified = 0;
   return taken;
+}
+
+int32_t CPhraseTable::HasFileChanged(const char* path) const {
+  return FileIdentity::OfPath(path) == m_fileIdentity ? 0 : 1;
 }
 
 int32_t CPhraseTable::Save(const char* path) {
@@ -85,5 +104,11 @@ int32_t CPhraseTable::Save(const char* path) {
               WriteBytes(stream, "\r\n", 2);
   }
   // An abandoned replacement removes its temporary file and leaves the old file alone.
-  return written && replacement.Commit() ? 1 : 0;
+  if (!written || !replacement.Commit()) return 0;
+  // The file now holds exactly the table: nothing of it is unread or left out any more.
+  m_fileIdentity = FileIdentity::OfPath(path);
+  m_readStoppedOnError = 0;
+  m_skippedLineCount = 0;
+  m_firstSkippedLine = 0;
+  return 1;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "container/block_array.h"
+#include "phrases/file_identity.h"
 #include "phrases/phrase_entry.h"
 
 // The phrase dictionary: entries kept in ascending comp order, each comp at most once. The
@@ -65,6 +66,25 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   // once the whole new file is on disk and 0 otherwise, and then the old file is untouched.
   int32_t Load(const char* path);
   int32_t Save(const char* path);
+
+  // What the last Load found in its file, for the questions to ask before a Save replaces it.
+  // A successful Save makes the file it wrote the one remembered and clears the rest, since
+  // that file holds exactly the table.
+  //
+  // The file Load read, as it was when opened; "no file" until a Load has opened one.
+  FileIdentity m_fileIdentity;
+  // 1 when the reading stopped on a read error, so that the file holds more than the table.
+  int32_t m_readStoppedOnError = 0;
+  // The lines of the file that are not in the table as they stand, which a Save would leave
+  // out: comment lines and lines starting with NUL, lines that do not parse (empty lines and
+  // lines of blanks only excepted), later lines repeating a comp, lines whose entry found no
+  // memory, and over-long lines (of which some piece was not taken). Each line counts once.
+  // Lines behind a Ctrl-Z are not read and not counted.
+  int32_t m_skippedLineCount = 0;
+  int32_t m_firstSkippedLine = 0;  // its number, counting from 1; 0 when none
+  // 1 when the file at `path` is no longer the one remembered above: another program wrote,
+  // replaced, created or removed it since.
+  int32_t HasFileChanged(const char* path) const;
 
   // Parses one line of the file (without its line end) into a cleared entry; 1 when the line
   // fits the grammar and `entry` owns a fresh phrase copy, 0 when it is rejected (or the copy

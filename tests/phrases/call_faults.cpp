@@ -1,5 +1,7 @@
 #include "call_faults.h"
 
+#include <sys/types.h>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -30,6 +32,7 @@ bool CallFault::ShouldFail(FaultyCall call) {
 extern "C" int __real_fsync(int descriptor);
 extern "C" int __real_rename(const char* from, const char* to);
 extern "C" int __real_fclose(FILE* stream);
+extern "C" ssize_t __real_read(int descriptor, void* buffer, size_t size);
 
 extern "C" int __wrap_fsync(int descriptor) {
   return ArmedFailure(FaultyCall::kFsync) ? -1 : __real_fsync(descriptor);
@@ -46,4 +49,8 @@ extern "C" int __wrap_fclose(FILE* stream) {
   __real_fclose(stream);
   errno = error;
   return EOF;
+}
+
+extern "C" ssize_t __wrap_read(int descriptor, void* buffer, size_t size) {
+  return ArmedFailure(FaultyCall::kRead) ? -1 : __real_read(descriptor, buffer, size);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-// Makes one call of fsync, rename or fclose, as the phrase library makes it, fail with a
+// Makes one call of fsync, rename, fclose or read, as the phrase library makes it, fail with a
 // chosen error: failures that no file system condition here can bring about on cue. The test
 // executable is linked with --wrap for these calls, so they all pass through call_faults.cpp;
 // unarmed, they go straight to the real ones.
-enum class FaultyCall { kFsync, kRename, kFclose };
+enum class FaultyCall { kFsync, kRename, kFclose, kRead };
 
 class CallFault {
  public:

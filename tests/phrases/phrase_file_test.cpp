@@ -197,6 +197,7 @@ TEST_F(PhraseFileTest, LoadWithoutMemoryDropsOnlyTheLineConcerned) {
     const int32_t taken = table.Load(FilePath().c_str());
     allocation::Disarm();
     EXPECT_EQ(taken, 3);
+    EXPECT_EQ(table.m_skippedLineCount, 1) << "a Save would leave the line out";
     EXPECT_EQ(table.Verify(), nullptr);
     EXPECT_EQ(table.m_modified, 0);
     const Contents loaded = ContentsOf(table);
