@@ -85,10 +85,15 @@ void CMainDlg::OnAbout() {
 }
 
 void CMainDlg::OnSave() {
+  SaveTable();
+}
+
+bool CMainDlg::SaveTable() {
   // Closing the program after an unnoticed failure would lose the changes, so it is told.
   const bool saved = PrepareSaveDirectory(m_fileLocation.savePath) &&
                      m_table.Save(m_fileLocation.savePath.c_str()) != 0;
   if (!saved) ShowMessageBox(kIdsSaveFailed, MessageBoxStyle::kOk);
+  return saved;
 }
 
 void CMainDlg::OnAdd() {

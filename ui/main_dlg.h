@@ -34,6 +34,11 @@ class CMainDlg : public platform::Dialog {
   void OnModify();
   void OnRemoveAll();
 
+  // Save and whatever else must save first (the question on closing): asks what the user must
+  // know before the file is replaced, saves, and tells a failure. True when the file was
+  // written; false when the user cancelled or the Save failed.
+  bool SaveTable();
+
   // Keys.
   void OnDeleteSelected();
 
