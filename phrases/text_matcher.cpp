@@ -37,24 +37,34 @@ CTextMatcher::CTextMatcher(const char* text, int32_t length, bool matchCase,
 const char* CTextMatcher::NextCandidate(const char* from, const char* end) const {
   const size_t size = m_text.size();
   if (static_cast<size_t>(end - from) < size) return nullptr;
-  if (!m_folds) return static_cast<const char*>(memmem(from, end - from, m_text.data(), size));
+  // The places where a match may begin are found with memchr, which passes over the bytes
+  // many at a time: those of the first byte, and of its capital when it is a letter that
+  // folds. The two searches take turns, the one further behind going on.
   const char* last = end - size;
-  if (m_foldsAt[0] == 0) {
-    for (const char* p = from; p <= last; ++p) {
-      p = static_cast<const char*>(std::memchr(p, m_text[0], last - p + 1));
-      if (p == nullptr) return nullptr;
-      if (MatchesAt(p)) return p;
+  const char first = m_text[0];
+  const bool folds = m_foldsAt[0] != 0;
+  const auto search = [last](const char* p, char c) {
+    return static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(last - p) + 1));
+  };
+  const char* small = search(from, first);
+  const char* capital = folds ? search(from, static_cast<char>(first - 'a' + 'A')) : nullptr;
+  while (small != nullptr || capital != nullptr) {
+    const bool smallFirst = capital == nullptr || (small != nullptr && small < capital);
+    const char* candidate = smallFirst ? small : capital;
+    if (MatchesAt(candidate)) return candidate;
+    if (candidate == last) return nullptr;
+    if (smallFirst) {
+      small = search(candidate + 1, first);
+    } else {
+      capital = search(candidate + 1, static_cast<char>(first - 'a' + 'A'));
     }
-    return nullptr;
-  }
-  for (const char* p = from; p <= last; ++p) {
-    if (ToLowerAscii(*p) == m_text[0] && MatchesAt(p)) return p;
   }
   return nullptr;
 }
 
 bool CTextMatcher::MatchesAt(const char* text) const {
   const size_t size = m_text.size();
+  if (!m_folds) return std::memcmp(text, m_text.data(), size) == 0;
   for (size_t i = 0; i < size; ++i) {
     const char c = m_foldsAt[i] != 0 ? ToLowerAscii(text[i]) : text[i];
     if (c != m_text[i]) return false;

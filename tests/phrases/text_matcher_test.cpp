@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         ContainsCase{"AfterAFalseStart", "aab", "aaab", false, true},
         ContainsCase{"UpperFindsLower", "THANK", "thank you", false, true},
         ContainsCase{"MixedFindsMixed", "yOu", "thank YoU", false, true},
+        ContainsCase{"BothCasesTakeTurns", "ab", "Ax ay AB", false, true},
+        ContainsCase{"BothCasesTakeTurnsToTheEnd", "ab", "Ax ay Aa", false, false},
         ContainsCase{"FoldAfterAFirstByteThatDoesNot", "1B", "x1b", false, true},
         ContainsCase{"MatchCaseKeepsCaseApart", "Thank", "thank you", true, false},
         ContainsCase{"MatchCaseFindsTheSameCase", "Thank", "say Thank you", true, true},
