@@ -15,6 +15,9 @@ struct KeyPress;
 // Command ids of the standard buttons; Escape and the close box send kIdCancel.
 inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
+// The answers Save and Don't Save of the question about unsaved changes.
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
 
 // A dialog built from a template of the application's resources. A derived class sets
 // itself up in OnInitDialog and receives its controls' events through its message map.

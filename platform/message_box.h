@@ -1,15 +1,20 @@
 #pragma once
 
+#include <initializer_list>
+
 namespace platform {
 
 enum class MessageBoxStyle {
-  kOk,                // a notice, with a warning sign
-  kQuestionOkCancel,  // a question answered with OK or Cancel
+  kOk,                         // a notice, with a warning sign
+  kQuestionOkCancel,           // a question answered with OK or Cancel
+  kQuestionSaveDiscardCancel,  // unsaved changes: Save, Don't Save or Cancel
 };
 
 // Shows the string-table text `stringId` in a modal box over the active window and returns
-// kIdOk or kIdCancel (dialog.h) for the button chosen; Escape chooses Cancel, or OK when
-// that is the only button.
-int ShowMessageBox(int stringId, MessageBoxStyle style);
+// the button chosen: kIdOk or kIdCancel (dialog.h), and for the save question kIdYes for
+// Save and kIdNo for Don't Save. Escape and the close box choose Cancel, or OK when that is
+// the only button. In the text, %1 to %9 stand for the arguments (UTF-8), shown as written.
+int ShowMessageBox(int stringId, MessageBoxStyle style,
+                   std::initializer_list<const char*> arguments = {});
 
 }  // namespace platform

@@ -16,6 +16,14 @@ constexpr platform::StringResource kStrings[] = {
     {kIdsSaveFailed,
      "The phrase file could not be saved!\nYour changes are not on disk yet; keep the program "
      "open and try Save again."},
+    {kIdsSaveChanges,
+     "The phrase list has changes that are not saved.\nDo you want to save them before closing?"},
+    {kIdsLinkNotOpened,
+     "No program on this desktop could open the address:\n%1\nYou can copy it from here "
+     "into a browser."},
+    {kIdsUndoFailed,
+     "This change could not be undone or redone, as there was not enough memory or the entry "
+     "no longer fits the rules.\nThe list is as it was."},
     {kIdsFindNotFound, "No comp or phrase in the list contains the text you are looking for."},
 };
 

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "platform/desktop.h"
+#include "platform/message_box.h"
 #include "platform/resources.h"
+#include "res/resource_ids.h"
 
 using platform::ControlEvent;
 using platform::ControlEventKind;
@@ -126,8 +128,11 @@ bool LinkWndProc(ControlWindow label, const ControlEvent& event) {
       state->visited = 1;
       label.SetFocus();
       label.Invalidate();
-      // Whether the desktop could open it or not, the label has been visited.
-      platform::OpenUrl(state->url);
+      // Whether the desktop could open it or not, the label has been visited. When it could
+      // not, the user is told and can still copy the address from the message.
+      if (!platform::OpenUrl(state->url)) {
+        platform::ShowMessageBox(kIdsLinkNotOpened, platform::MessageBoxStyle::kOk, {state->url});
+      }
       break;
     case ControlEventKind::kDestroy:
       if (state->tooltip != nullptr) platform::DestroyTooltip(state->tooltip);

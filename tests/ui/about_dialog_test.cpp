@@ -17,6 +17,7 @@
 #include "platform/tooltip_window.h"
 #include "res/resource_ids.h"
 #include "tests/ui/link_pixels.h"
+#include "tests/ui/message_box_watcher.h"
 #include "tests/ui/modal_dialog_watcher.h"
 #include "tests/ui/test_application.h"
 #include "tests/ui/url_catcher.h"
@@ -159,6 +160,26 @@ TEST_F(AboutBoxTest, AClickMarksItVisitedTakesTheFocusAndOpensTheAddress) {
   EXPECT_GT(CountPixels(left, kLinkPurple), 0);
   EXPECT_EQ(CountPixels(left, kLinkBlue), 0);
   EXPECT_EQ(CountPixels(left, kLinkOrange), 0);
+}
+
+TEST_F(AboutBoxTest, AnAddressTheDesktopCannotOpenIsToldWithTheAddress) {
+  UrlCatcher browser(QStringLiteral("https"), UrlCatcher::Answer::kRefuse);
+  MessageBoxWatcher boxes;
+  PointAtLabel();
+  QTest::mouseClick(Label(), Qt::LeftButton, {}, kInside);
+  ASSERT_EQ(boxes.messages.size(), 1u);
+  EXPECT_TRUE(boxes.messages[0].contains(QString::fromUtf8(kAddress)))
+      << boxes.messages[0].toStdString();
+  EXPECT_EQ(State()->visited, 1);
+}
+
+TEST_F(AboutBoxTest, AnOpenedAddressIsNotTold) {
+  UrlCatcher browser(QStringLiteral("https"));
+  MessageBoxWatcher boxes;
+  QTest::mouseClick(Label(), Qt::LeftButton, {}, kInside);
+  ASSERT_EQ(browser.urls.size(), 1u);
+  QTest::qWait(20);  // time for a box, were one to open
+  EXPECT_TRUE(boxes.messages.empty());
 }
 
 TEST(AboutFromTheMainDialogTest, AboutRunsTheBoxModallyAndOkEndsIt) {

@@ -2,13 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTest>
-#include <QTimer>
-#include <deque>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,6 +14,7 @@
 #include "platform/resources.h"
 #include "platform/virtual_list_view.h"
 #include "res/resource_ids.h"
+#include "tests/ui/message_box_watcher.h"
 #include "tests/ui/test_application.h"
 #include "ui/main_dlg.h"
 
@@ -26,12 +23,6 @@
 // its text is kept in `messages`, so no box is ever left open.
 class MainDialogTest : public testing::Test {
  protected:
-  MainDialogTest() {
-    m_boxWatcher.setInterval(5);
-    QObject::connect(&m_boxWatcher, &QTimer::timeout, [this] { AnswerOpenBox(); });
-    m_boxWatcher.start();
-  }
-
   // Writes `content` as the phrase file, then opens the dialog.
   void OpenWith(const std::string& content) {
     std::ofstream(application.PhraseFilePath(), std::ios::binary) << content;
@@ -69,7 +60,7 @@ class MainDialogTest : public testing::Test {
     QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->ItemRect(row).center());
   }
 
-  void Answer(const char* buttonName) { m_answers.push_back(buttonName); }
+  void Answer(const char* buttonName) { boxes.Answer(buttonName); }
 
   // The text of a cell, asked of the dialog as the list asks for it when it paints.
   std::string Cell(int row, int column) {
@@ -89,29 +80,8 @@ class MainDialogTest : public testing::Test {
     return QString::fromUtf8(platform::FindString(TarnelResources(), stringId));
   }
 
+  MessageBoxWatcher boxes;
   TestApplication application;
   CMainDlg dialog;
-  std::vector<QString> messages;
-
- private:
-  void AnswerOpenBox() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
-    messages.push_back(box->text());
-    QString name = QStringLiteral("OK");
-    if (!m_answers.empty()) {
-      name = QString::fromUtf8(m_answers.front());
-      m_answers.pop_front();
-    }
-    auto* button = box->findChild<QAbstractButton*>(name);
-    if (button == nullptr) {
-      ADD_FAILURE() << "the box has no button " << name.toStdString();
-      box->reject();
-      return;
-    }
-    QTest::mouseClick(button, Qt::LeftButton);
-  }
-
-  QTimer m_boxWatcher;
-  std::deque<const char*> m_answers;
+  std::vector<QString>& messages = boxes.messages;
 };
