@@ -12,6 +12,7 @@
 #include "platform/dialog_window.h"
 #include "platform/tooltip_window.h"
 #include "tests/ui/test_application.h"
+#include "tests/ui/url_catcher.h"
 
 namespace {
 
@@ -117,7 +118,9 @@ TEST_F(HyperlinkTest, AMissingControlIsSkippedAndTheDescriptorsOwnTextsServe) {
 TEST_F(HyperlinkTest, ALongTipWrapsAtFiveHundredPixelsAndAClickHidesIt) {
   std::string tip;
   for (int word = 0; word < 30; ++word) tip += "wrapping ";
-  const LinkDescriptor descriptor = Descriptor(kIdFirst, "", "", tip.c_str());
+  // The click opens the address; the catcher stands in for the browser.
+  const UrlCatcher browser(QStringLiteral("https"));
+  const LinkDescriptor descriptor = Descriptor(kIdFirst, "", "https://example.org/", tip.c_str());
   AttachLinks(*dialog, &descriptor, 1);
   platform::Tooltip* tooltip = State(kIdFirst)->tooltip;
   QTest::mouseMove(Control(kIdFirst), QPoint(5, 5));
