@@ -1,0 +1,101 @@
+#include "phrases/text_encoding.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Upper case, without '-' and '_', so that "utf-8", "UTF8" and "Utf_8" compare equal.
+std::string NormalisedName(std::string_view name) {
+  std::string normalised;
+  for (const char c : name) {
+    if (c == '-' || c == '_') continue;
+    normalised += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return normalised;
+}
+
+// The codeset part of a locale name such as "zh_TW.Big5@modifier".
+std::string_view CodesetOfLocaleName(std::string_view name) {
+  const size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return {};
+  const std::string_view codeset = name.substr(dot + 1);
+  return codeset.substr(0, codeset.find('@'));
+}
+
+// The locale name that sets LC_CTYPE, as the C library chooses it from the environment.
+const char* CharacterLocaleName() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] != '\0') return value;
+  }
+  return "";
+}
+
+bool IsLeadByte(unsigned char byte) {
+  return byte >= 0x81 && byte != 0xFF;
+}
+
+int32_t Big5CharacterLength(const char* text, int32_t remaining) {
+  return remaining >= 2 && IsLeadByte(static_cast<unsigned char>(text[0])) ? 2 : 1;
+}
+
+// GB18030's four-byte characters have a digit as their second byte; its other characters
+// outside ASCII are a lead byte and one more, as in Big5.
+int32_t Gb18030CharacterLength(const char* text, int32_t remaining) {
+  const int32_t length = Big5CharacterLength(text, remaining);
+  if (length == 1 || text[1] < '0' || text[1] > '9') return length;
+  return remaining >= 4 ? 4 : 1;
+}
+
+}  // namespace
+
+const char* EncodingName(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::kGb18030:
+      return "GB18030";
+    case TextEncoding::kBig5:
+      return "Big5";
+    case TextEncoding::kUtf8:
+      break;
+  }
+  return "UTF-8";
+}
+
+std::optional<TextEncoding> EncodingFromName(std::string_view name) {
+  const std::string normalised = NormalisedName(name);
+  if (normalised == "UTF8") return TextEncoding::kUtf8;
+  for (const char* gb : {"GB18030", "GBK", "GB2312", "CP936", "EUCCN"}) {
+    if (normalised == gb) return TextEncoding::kGb18030;
+  }
+  for (const char* big5 : {"BIG5", "CP950", "BIG5HKSCS"}) {
+    if (normalised == big5) return TextEncoding::kBig5;
+  }
+  return std::nullopt;
+}
+
+std::optional<TextEncoding> LocaleEncoding() {
+  // A locale object of its own leaves the program's global locale as it is.
+  if (locale_t locale = newlocale(LC_CTYPE_MASK, "", nullptr)) {
+    const std::optional<TextEncoding> encoding = EncodingFromName(nl_langinfo_l(CODESET, locale));
+    freelocale(locale);
+    return encoding;
+  }
+  return EncodingFromName(CodesetOfLocaleName(CharacterLocaleName()));
+}
+
+CharacterLengthFunction CharacterLengthIn(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::kGb18030:
+      return &Gb18030CharacterLength;
+    case TextEncoding::kBig5:
+      return &Big5CharacterLength;
+    case TextEncoding::kUtf8:
+      break;
+  }
+  return nullptr;
+}
