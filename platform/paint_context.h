@@ -42,6 +42,12 @@ struct Pen {
   int width;
 };
 
+// How DrawText fits its text into the rectangle; combine with |.
+enum DrawTextFormat : uint32_t {
+  kDrawTextClip = 0,               // a text too wide is cut at the rectangle's edge
+  kDrawTextEndEllipsis = 1u << 0,  // a text too wide ends in an ellipsis inside the rectangle
+};
+
 // What a control gives the code that paints it, for the time of one paint. Text is always
 // drawn without a background of its own, over whatever lies beneath.
 class PaintContext {
@@ -51,8 +57,8 @@ class PaintContext {
   virtual void FillRect(const Rect& rect, Color color) = 0;
   virtual void SetTextColor(Color color) = 0;
   // Draws NUL-terminated UTF-8 text on one line, left-aligned and vertically centred in
-  // `rect`, clipped to it.
-  virtual void DrawText(const char* text, const Rect& rect) = 0;
+  // `rect`, clipped to it; `format` holds DrawTextFormat bits.
+  virtual void DrawText(const char* text, const Rect& rect, uint32_t format) = 0;
 
   // Makes `font` the font of the text that follows; returns the font it replaces.
   virtual Font SelectFont(const Font& font) = 0;

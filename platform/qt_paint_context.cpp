@@ -15,13 +15,16 @@ void QtPaintContext::SetTextColor(Color color) {
   m_textColor = ToQColor(color);
 }
 
-void QtPaintContext::DrawText(const char* text, const Rect& rect) {
+void QtPaintContext::DrawText(const char* text, const Rect& rect, uint32_t format) {
   const QRect area = ToQRect(rect);
+  QString shown = TextFromBytes(text);
+  if (format & kDrawTextEndEllipsis) {
+    shown = m_painter.fontMetrics().elidedText(shown, Qt::ElideRight, area.width());
+  }
   m_painter.save();
   m_painter.setClipRect(area, Qt::IntersectClip);
   m_painter.setPen(m_textColor);
-  m_painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     TextFromBytes(text));
+  m_painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
   m_painter.restore();
 }
 

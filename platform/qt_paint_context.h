@@ -36,7 +36,7 @@ class QtPaintContext final : public PaintContext {
 
   void FillRect(const Rect& rect, Color color) override;
   void SetTextColor(Color color) override;
-  void DrawText(const char* text, const Rect& rect) override;
+  void DrawText(const char* text, const Rect& rect, uint32_t format) override;
   Font SelectFont(const Font& font) override;
   void TextOut(Point origin, const char* text, int length) override;
   Size GetTextExtent(const char* text, int length) override;

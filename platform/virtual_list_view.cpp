@@ -6,13 +6,16 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardItem>
+#include <QToolTip>
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "platform/dialog_window.h"
 #include "platform/list_notifications.h"
 #include "platform/qt_paint_context.h"
+#include "platform/text_conversion.h"
 
 namespace platform {
 
@@ -209,6 +212,35 @@ void VirtualListView::resizeEvent(QResizeEvent* event) {
 void VirtualListView::scrollContentsBy(int, int) {
   m_header->setOffset(horizontalScrollBar()->value());
   viewport()->update();
+}
+
+bool VirtualListView::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const int64_t row = int64_t{TopItem()} + help->pos().y() / m_rowHeight;
+  const int column = m_header->logicalIndexAt(help->pos().x());
+  if (row >= m_count || column < 0) {
+    QToolTip::hideText();
+    return true;
+  }
+  // Room for more than any cell of the program holds, so the tip shows the text whole.
+  std::string text(4096, '\0');
+  text.resize(static_cast<size_t>(GetItemText(static_cast<int32_t>(row), column, text.data(),
+                                              static_cast<int32_t>(text.size()))));
+  const QString whole = TextFromBytes(text.data(), static_cast<qsizetype>(text.size()));
+  const int width = m_header->sectionSize(column);
+  if (fontMetrics().horizontalAdvance(whole) <= width) {
+    QToolTip::hideText();
+    return true;
+  }
+  const QRect cell(m_header->sectionViewportPosition(column),
+                   ItemRect(static_cast<int32_t>(row)).top(), width, m_rowHeight);
+  // As rich text, escaped and with its blanks kept, so that a long text wraps and markup in it
+  // shows as typed.
+  QToolTip::showText(help->globalPos(),
+                     QStringLiteral("<p style=\"white-space:pre-wrap\">") + whole.toHtmlEscaped(),
+                     viewport(), cell);
+  return true;
 }
 
 int VirtualListView::TotalColumnWidth() const {

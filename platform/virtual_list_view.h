@@ -53,6 +53,9 @@ class VirtualListView final : public QAbstractScrollArea {
   void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  // Shows the whole text of a cell that its column cuts in a tip, while the pointer rests on
+  // it.
+  bool viewportEvent(QEvent* event) override;
 
  private:
   int TotalColumnWidth() const;

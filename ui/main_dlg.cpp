@@ -265,13 +265,14 @@ void CMainDlg::OnDrawItem(platform::DrawItemInfo& item) {
   // however far the list is scrolled sideways.
   platform::Rect cell = item.rect;
   cell.right = item.rect.left + m_list.GetColumnWidth(0);
-  paint.DrawText(comp, cell);
+  // Text cut by its column ends in an ellipsis; the list shows it whole in a tip.
+  paint.DrawText(comp, cell, platform::kDrawTextEndEllipsis);
 
   char phrase[kPhraseBufferSize];
   m_list.GetItemText(item.itemId, 1, phrase, kPhraseBufferSize);
   cell.left = cell.right;
   cell.right = item.rect.right;
-  paint.DrawText(phrase, cell);
+  paint.DrawText(phrase, cell, platform::kDrawTextEndEllipsis);
 }
 
 void CMainDlg::OnMeasureItem(platform::MeasureItemInfo& measure) {
