@@ -56,6 +56,11 @@ bool ModelValidComp(const std::string& comp) {
   return true;
 }
 
+// At most 1000 bytes, none of them a LF, CR or Ctrl-Z, which the file cannot keep.
+bool ModelValidPhrase(const std::string& phrase) {
+  return phrase.size() <= 1000 && phrase.find_first_of("\n\r\x1a") == std::string::npos;
+}
+
 // The comp order: bytes as signed chars, a proper prefix first. std::string compares bytes as
 // unsigned chars, which is the same order for the comp bytes.
 using Model = std::map<std::string, std::string>;
@@ -110,8 +115,8 @@ class TableUnderTest {
       Require(allocations == 0, "Add allocated for a refused comp");
       return;
     }
-    if (phrase.size() > 1000) {
-      Require(result == CPhraseTable::kBadPhrase, "Add took a phrase that is too long");
+    if (!ModelValidPhrase(phrase)) {
+      Require(result == CPhraseTable::kBadPhrase, "Add took a phrase the file cannot keep");
       Require(allocations == 0, "Add allocated for a refused phrase");
       return;
     }
@@ -174,8 +179,8 @@ class TableUnderTest {
       Require(result == CPhraseTable::kBadComp, "Modify took a comp that breaks the rule");
       return;
     }
-    if (phrase.size() > 1000) {
-      Require(result == CPhraseTable::kBadPhrase, "Modify took a phrase that is too long");
+    if (!ModelValidPhrase(phrase)) {
+      Require(result == CPhraseTable::kBadPhrase, "Modify took a phrase the file cannot keep");
       return;
     }
     const auto position = m_model.find(comp);

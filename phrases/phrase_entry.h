@@ -13,5 +13,5 @@ struct PhraseEntry {
 
 // Orders entries by comp, byte by byte as signed chars, a proper prefix first. Reads only
 // `comp` (its first compLen bytes) and `compLen` of both records. Returns the difference of
-// the first differing bytes, or of the lengths.
+// the first differing bytes, or of the lengths. Neither pointer may be null.
 int32_t CompareComp(const PhraseEntry* key, const PhraseEntry* element);

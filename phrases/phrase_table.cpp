@@ -25,7 +25,11 @@ int32_t CPhraseTable::IsValidComp(const char* comp) {
 
 int32_t CPhraseTable::IsValidPhrase(const char* phrase) {
   const size_t limit = static_cast<size_t>(kMaxPhraseLen);
-  return strnlen(phrase, limit + 1) <= limit ? 1 : 0;
+  return strnlen(phrase, limit + 1) <= limit && IsKeepablePhrase(phrase) ? 1 : 0;
+}
+
+int32_t CPhraseTable::IsKeepablePhrase(const char* phrase) {
+  return std::strpbrk(phrase, "\n\r\x1a") == nullptr ? 1 : 0;
 }
 
 char* CPhraseTable::CopyPhrase(const char* text, int32_t length) {

@@ -33,10 +33,17 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
 
   // The comp and phrase rules for typed input; 1 for true, 0 for false. A comp is empty or
   // 1 to 20 bytes of "a" to "z", "." and "-" that does not begin with "."; a phrase has at
-  // most 1000 bytes.
+  // most 1000 bytes, all of which the file can keep (IsKeepablePhrase). The texts must not be
+  // null.
   static int32_t IsCompChar(char c);
   static int32_t IsValidComp(const char* comp);
   static int32_t IsValidPhrase(const char* phrase);
+  // 1 when the phrase holds no LF, CR or Ctrl-Z (0x1A): written into the file, a LF would end
+  // the entry's line and make a new entry of the rest, a CR reads as a line end to most other
+  // programs, and a Ctrl-Z ends the file for the next Load. Every other byte comes back from
+  // the file as it was written, tabs and other control bytes included (a NUL cannot be in a
+  // text at all).
+  static int32_t IsKeepablePhrase(const char* phrase);
 
   // Stores a built entry at its place in comp order. Returns its index, kNotFound when its
   // comp is present, or kNoMemory when no block could be had. Only on success does the table
@@ -45,7 +52,7 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
 
   // The keyed operations. Each returns the index of the entry concerned or a negative result
   // code; invalid input is refused before anything is allocated or looked up, an invalid comp
-  // first. Add, Remove and Modify set m_modified when they succeed.
+  // first. Add, Remove and Modify set m_modified when they succeed. The texts must not be null.
   //
   // Add: kNotFound when the comp is present, kBadComp, kBadPhrase, or kNoMemory.
   int32_t Add(const char* comp, const char* phrase);
@@ -64,6 +71,7 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   // lines taken, or 0 (changing nothing) when the file cannot be opened. Save replaces the
   // file with the table, sorted, one "comp = phrase" line with CR LF per entry; it returns 1
   // once the whole new file is on disk and 0 otherwise, and then the old file is untouched.
+  // The path must not be null.
   int32_t Load(const char* path);
   int32_t Save(const char* path);
 
@@ -83,12 +91,12 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   int32_t m_skippedLineCount = 0;
   int32_t m_firstSkippedLine = 0;  // its number, counting from 1; 0 when none
   // 1 when the file at `path` is no longer the one remembered above: another program wrote,
-  // replaced, created or removed it since.
+  // replaced, created or removed it since. The path must not be null.
   int32_t HasFileChanged(const char* path) const;
 
   // Parses one line of the file (without its line end) into a cleared entry; 1 when the line
   // fits the grammar and `entry` owns a fresh phrase copy, 0 when it is rejected (or the copy
-  // could not be allocated), and then nothing is allocated.
+  // could not be allocated), and then nothing is allocated. Neither pointer may be null.
   static int32_t ParseLine(const char* line, PhraseEntry* entry);
 
  private:

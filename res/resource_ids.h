@@ -20,6 +20,7 @@ inline constexpr int kIdsCompExists = 22;
 inline constexpr int kIdsInputError = 23;
 inline constexpr int kIdsCompNotFound = 24;
 inline constexpr int kIdsSaveFailed = 25;
+inline constexpr int kIdsPhraseNotKeepable = 26;
 inline constexpr int kIdsSaveChanges = 40;
 inline constexpr int kIdsLinkNotOpened = 41;
 inline constexpr int kIdsUndoFailed = 42;

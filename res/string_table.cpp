@@ -16,6 +16,9 @@ constexpr platform::StringResource kStrings[] = {
     {kIdsSaveFailed,
      "The phrase file could not be saved!\nYour changes are not on disk yet; keep the program "
      "open and try Save again."},
+    {kIdsPhraseNotKeepable,
+     "The phrase holds a line break or a control character that the phrase file cannot keep.\n"
+     "Remove it from the phrase and try again."},
     {kIdsSaveChanges,
      "The phrase list has changes that are not saved.\nDo you want to save them before closing?"},
     {kIdsLinkNotOpened,

@@ -35,6 +35,14 @@ void CopyBounded(char* buffer, int32_t size, const char* text, int32_t length) {
   buffer[count] = '\0';
 }
 
+// Tells why the table refused the texts of the boxes: a phrase that the file cannot keep has a
+// message of its own, since the general one lists only the comp rules and the lengths.
+void TellRefusedInput(int32_t result, const char* phrase) {
+  const bool unkeepable =
+      result == CPhraseTable::kBadPhrase && !CPhraseTable::IsKeepablePhrase(phrase);
+  ShowMessageBox(unkeepable ? kIdsPhraseNotKeepable : kIdsInputError, MessageBoxStyle::kOk);
+}
+
 }  // namespace
 
 CMainDlg::CMainDlg(platform::Dialog* parent)
@@ -118,7 +126,7 @@ void CMainDlg::OnAdd() {
     m_list.Update(m_table.Modify(comp, phrase));
     return;
   }
-  ShowMessageBox(kIdsInputError, MessageBoxStyle::kOk);
+  TellRefusedInput(result, phrase);
 }
 
 void CMainDlg::OnDel() {
@@ -162,7 +170,7 @@ void CMainDlg::OnModify() {
   }
   if (result < 0) {
     // A comp or phrase the table refuses is told as Add tells it.
-    ShowMessageBox(kIdsInputError, MessageBoxStyle::kOk);
+    TellRefusedInput(result, phrase);
     return;
   }
   m_selectingFromEdit = 1;

@@ -105,6 +105,29 @@ TEST_F(PhraseFileTest, SavedFileLoadsAndSavesToTheSameBytes) {
   EXPECT_EQ(ReadFileBytes(FilePath()), first);
 }
 
+// The phrase rule refuses exactly the bytes that do not come back from the file, and a CR,
+// which comes back here but ends a line for most other programs.
+TEST_F(PhraseFileTest, EveryBytePhrasesMayHoldComesBackFromTheFile) {
+  for (int code = 1; code < 256; ++code) {
+    const std::string phrase = std::string("a") + static_cast<char>(code) + "b";
+    CPhraseTable table;
+    const bool accepted = table.Add("k", phrase.c_str()) >= 0;
+    if (code == '\r') {
+      EXPECT_FALSE(accepted);
+      continue;
+    }
+    if (accepted) {
+      ASSERT_EQ(table.Save(FilePath().c_str()), 1);
+    } else {
+      WriteFileBytes(FilePath(), "k = " + phrase + "\r\n");
+    }
+    CPhraseTable loaded;
+    loaded.Load(FilePath().c_str());
+    const bool cameBack = ContentsOf(loaded) == Contents{{"k", phrase}};
+    EXPECT_EQ(accepted, cameBack) << "byte " << code;
+  }
+}
+
 TEST_F(PhraseFileTest, LeadingBlanksOfAPhraseAreSavedButNotLoaded) {
   CPhraseTable table;
   ASSERT_EQ(table.Add("abc", "  x"), 0);

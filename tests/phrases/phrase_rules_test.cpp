@@ -44,13 +44,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ValidPhrase : public testing::TestWithParam<RuleCase> {};
 
-TEST_P(ValidPhrase, CountsBytesOnly) {
+TEST_P(ValidPhrase, CountsBytesAndRefusesWhatTheFileCannotKeep) {
   EXPECT_EQ(CPhraseTable::IsValidPhrase(GetParam().text.c_str()), GetParam().valid);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, ValidPhrase,
     testing::Values(RuleCase{"Empty", "", 1}, RuleCase{"AnyBytes", "A 9 = # \t\x80\xFF", 1},
+                    RuleCase{"OtherControlBytes", "\x01\x1b\x7f", 1},
+                    RuleCase{"LineFeed", "x\nevil = injected", 0},
+                    RuleCase{"CarriageReturn", "x\r", 0}, RuleCase{"CtrlZ", "\x1a", 0},
                     RuleCase{"ThousandBytes", std::string(1000, 'x'), 1},
                     RuleCase{"ThousandOneBytes", std::string(1001, 'x'), 0},
                     RuleCase{"MultiByteCharactersCountTheirBytes",

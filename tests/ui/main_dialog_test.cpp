@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <string>
 
 #include "tests/ui/main_dialog_fixture.h"
@@ -88,6 +90,48 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedAdd{"CompWithABlank", "a b", "phrase", kIdsInputError},
                     RefusedAdd{"CompOfAnotherScript", "\xE4\xB8\xAD", "phrase", kIdsInputError}),
     [](const testing::TestParamInfo<RefusedAdd>& info) { return std::string(info.param.name); });
+
+struct PastedPhrase {
+  const char* name;
+  const char* text;
+};
+
+void PrintTo(const PastedPhrase& pasted, std::ostream* out) {
+  *out << pasted.name;
+}
+
+// A phrase pasted with a line break or a Ctrl-Z would not come back from the file whole.
+class UnkeepablePhraseTest : public MainDialogTest,
+                             public testing::WithParamInterface<PastedPhrase> {
+ protected:
+  void Paste(int editId, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    Edit(editId)->setFocus();
+    Edit(editId)->selectAll();
+    QTest::keyClick(Edit(editId), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Edit(editId)->text(), text) << "the box keeps what was pasted";
+  }
+};
+
+TEST_P(UnkeepablePhraseTest, IsRefusedByAddAndModifyWithItsOwnMessage) {
+  OpenWith(kSample);
+  Type(kIdCompEdit, "abc");
+  Paste(kIdPhraseEdit, QString::fromLatin1(GetParam().text));
+  Click(kIdModify);
+  Type(kIdCompEdit, "new");
+  Click(kIdAdd);
+  EXPECT_EQ(messages, std::vector<QString>(2, Message(kIdsPhraseNotKeepable)));
+  Click(kIdSave);
+  EXPECT_EQ(PhraseFile(), kSample);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, UnkeepablePhraseTest,
+                         testing::Values(PastedPhrase{"LineFeed", "x\nevil = injected"},
+                                         PastedPhrase{"CarriageReturn", "x\ry"},
+                                         PastedPhrase{"CtrlZ", "x\x1ay"}),
+                         [](const testing::TestParamInfo<PastedPhrase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(MainDialogTest, AddOfAPresentCompAsksAndCancelChangesNothing) {
   OpenWith(kSample);

@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
       {kIdsInputError, MessageBoxStyle::kOk},
       {kIdsCompNotFound, MessageBoxStyle::kOk},
       {kIdsSaveFailed, MessageBoxStyle::kOk},
+      {kIdsPhraseNotKeepable, MessageBoxStyle::kOk},
   };
   for (const auto& box : boxes) {
     ok &= SaveMessageBox(box.id, box.style,
