@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "container/allocation.h"
 #include "container/block_directory.h"
@@ -80,6 +81,11 @@ class CBlockArray {
   void Compact();
   // Releases every block and returns to the empty state; m_modified keeps its value.
   void Clear();
+  // Exchanges the elements of the two arrays, with their blocks, cursors and free slots, in
+  // constant time: nothing is copied or allocated. Pointers to elements stay valid and now
+  // point into the other array. m_modified stays with each array. Requires the same block
+  // capacity; false, changing nothing, when the capacities differ.
+  bool Swap(CBlockArray& other);
 
   // Binary search of the strictly ascending range [lo, hi) for an element equal to `key`.
   // Returns its index, or -1 and then writes, if `insertionPoint` is given, the index at
@@ -397,6 +403,20 @@ int32_t CBlockArray<Record, Locator>::Search(const Record* key, int32_t lo, int3
       return -1;
     }
   }
+}
+
+template <typename Record, typename Locator>
+bool CBlockArray<Record, Locator>::Swap(CBlockArray& other) {
+  // The blocks are sized by the capacity, and the locator divides by it.
+  if (m_blockCapacity != other.m_blockCapacity) return false;
+  std::swap(m_cursorStart, other.m_cursorStart);
+  std::swap(m_count, other.m_count);
+  std::swap(m_freeSlots, other.m_freeSlots);
+  std::swap(m_cursorBlock, other.m_cursorBlock);
+  std::swap(m_firstBlock, other.m_firstBlock);
+  std::swap(m_lastBlock, other.m_lastBlock);
+  m_locator.Swap(other.m_locator);
+  return true;
 }
 
 template <typename Record, typename Locator>

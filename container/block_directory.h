@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "container/allocation.h"
 
@@ -117,6 +118,15 @@ class BlockDirectory {
     if (blocks > m_room && !Reserve(blocks)) return false;
     if (m_room != 0) Relisted(first);
     return true;
+  }
+
+  // Exchanges the listed blocks and the storage with those of a directory of the same
+  // capacity, for arrays that exchange their blocks.
+  void Swap(BlockDirectory& other) {
+    std::swap(m_entries, other.m_entries);
+    std::swap(m_starts, other.m_starts);
+    std::swap(m_size, other.m_size);
+    std::swap(m_room, other.m_room);
   }
 
   // Forgets every block and gives the storage back.

@@ -59,6 +59,8 @@ std::span<const platform::MessageMapEntry> CMainDlg::GetMessageMap() const {
       platform::MapClicked<&CMainDlg::OnRemoveAll>(kIdRemoveAll),
       platform::MapCommand<&CMainDlg::OnSave>(kIdCommandSave),
       platform::MapCommand<&CMainDlg::OnDeleteSelected>(kIdCommandDeleteSelected),
+      platform::MapCommand<&CMainDlg::OnUndo>(kIdCommandUndo),
+      platform::MapCommand<&CMainDlg::OnRedo>(kIdCommandRedo),
       platform::MapCommand<&CMainDlg::OnFind>(kIdCommandFind),
       platform::MapCommand<&CMainDlg::OnFindNext>(kIdCommandFindNext),
       platform::MapCommand<&CMainDlg::OnFindPrevious>(kIdCommandFindPrevious),
@@ -101,7 +103,19 @@ bool CMainDlg::SaveTable() {
   const bool saved = PrepareSaveDirectory(m_fileLocation.savePath) &&
                      m_table.Save(m_fileLocation.savePath.c_str()) != 0;
   if (!saved) ShowMessageBox(kIdsSaveFailed, MessageBoxStyle::kOk);
+  if (saved) m_history.MarkSaved();
   return saved;
+}
+
+void CMainDlg::OnCancel() {
+  // Closing drops whatever is not on disk, so the user decides; Cancel, or a Save that did not
+  // happen, keeps the window open with the changes.
+  if (!m_history.IsAtSavedState()) {
+    const int answer = ShowMessageBox(kIdsSaveChanges, MessageBoxStyle::kQuestionSaveDiscardCancel);
+    if (answer == platform::kIdCancel) return;
+    if (answer == platform::kIdYes && !SaveTable()) return;
+  }
+  platform::Dialog::OnCancel();
 }
 
 void CMainDlg::OnAdd() {
@@ -113,20 +127,19 @@ void CMainDlg::OnAdd() {
     ShowMessageBox(kIdsInputMissing, MessageBoxStyle::kOk);
     return;
   }
-  const int32_t result = m_table.Add(comp, phrase);
-  if (result >= 0) {
-    m_list.SetItemCount(m_table.m_count);
-    return;
-  }
+  int32_t result = m_history.Add(comp, phrase);
   if (result == CPhraseTable::kNotFound) {
     // The comp is present; Add has accepted both texts, so Modify finds it.
     if (ShowMessageBox(kIdsCompExists, MessageBoxStyle::kQuestionOkCancel) != platform::kIdOk) {
       return;
     }
-    m_list.Update(m_table.Modify(comp, phrase));
+    result = m_history.Modify(comp, phrase);
+  }
+  if (result < 0) {
+    TellRefusedInput(result, phrase);
     return;
   }
-  TellRefusedInput(result, phrase);
+  ShowChange(result);
 }
 
 void CMainDlg::OnDel() {
@@ -146,16 +159,12 @@ void CMainDlg::OnDeleteSelected() {
 }
 
 void CMainDlg::RemoveEntry(const char* comp) {
-  if (m_table.Remove(comp) == CPhraseTable::kNotFound) {
+  if (m_history.Remove(comp) == CPhraseTable::kNotFound) {
     ShowMessageBox(kIdsCompNotFound, MessageBoxStyle::kOk);
     return;
   }
-  // The rows below move up, so a selection kept by row number would land on another entry;
-  // the boxes keep the removed entry, which Add puts back.
-  m_selectingFromEdit = 1;
-  m_list.ClearSelection();
-  m_list.SetItemCount(m_table.m_count);
-  m_selectingFromEdit = 0;
+  // The boxes keep the removed entry, which Add puts back.
+  ShowChange(-1);
 }
 
 void CMainDlg::OnModify() {
@@ -163,7 +172,7 @@ void CMainDlg::OnModify() {
   char phrase[kPhraseBufferSize];
   GetDlgItemText(kIdCompEdit, comp, kCompBufferSize);
   GetDlgItemText(kIdPhraseEdit, phrase, kPhraseBufferSize);
-  const int32_t result = m_table.Modify(comp, phrase);
+  const int32_t result = m_history.Modify(comp, phrase);
   if (result == CPhraseTable::kNotFound) {
     ShowMessageBox(kIdsCompNotFound, MessageBoxStyle::kOk);
     return;
@@ -179,8 +188,38 @@ void CMainDlg::OnModify() {
 }
 
 void CMainDlg::OnRemoveAll() {
-  m_table.RemoveAll();
-  m_list.SetItemCount(0);
+  m_history.RemoveAll();
+  ShowChange(-1);
+}
+
+void CMainDlg::OnUndo() {
+  ShowUndoStep(m_history.Undo());
+}
+
+void CMainDlg::OnRedo() {
+  ShowUndoStep(m_history.Redo());
+}
+
+void CMainDlg::ShowUndoStep(const UndoHistory::Step& step) {
+  if (step.outcome == UndoHistory::Outcome::kFailed) {
+    ShowMessageBox(kIdsUndoFailed, MessageBoxStyle::kOk);
+  } else if (step.outcome == UndoHistory::Outcome::kDone) {
+    ShowChange(step.item);
+  }
+}
+
+void CMainDlg::ShowChange(int32_t item) {
+  // Rows shift under a selection kept by row number, which would then mark another entry.
+  m_selectingFromEdit = 1;
+  m_list.ClearSelection();
+  m_list.SetItemCount(m_table.m_count);
+  m_selectingFromEdit = 0;
+  if (item >= 0) SelectEntry(item);
+}
+
+void CMainDlg::SelectEntry(int32_t item) {
+  m_list.SelectItemAsClicked(item);
+  m_list.EnsureVisible(item, false);
 }
 
 void CMainDlg::OnChangeComp() {
@@ -241,8 +280,7 @@ void CMainDlg::FindEntry(CTextMatcher::Direction direction) {
     ShowMessageBox(kIdsFindNotFound, MessageBoxStyle::kOk);
     return;
   }
-  m_list.SelectItemAsClicked(found);
-  m_list.EnsureVisible(found, false);
+  SelectEntry(found);
 }
 
 void CMainDlg::OnGetDispInfoList(platform::DisplayInfoRequest& request) {

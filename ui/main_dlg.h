@@ -8,6 +8,7 @@
 #include "platform/list_control.h"
 #include "ui/find_dlg.h"
 #include "ui/phrase_file_location.h"
+#include "ui/undo_history.h"
 
 // The main dialog: the phrase table in a virtual list, a comp box and a phrase box, and the
 // buttons that change the table and save it. Nothing is saved but by Save.
@@ -24,6 +25,8 @@ class CMainDlg : public platform::Dialog {
   void DoDataExchange() override;
   bool OnInitDialog() override;
   std::span<const platform::MessageMapEntry> GetMessageMap() const override;
+  // Escape and the close box: asks first when the table holds changes that are not saved.
+  void OnCancel() override;
 
  private:
   // The buttons.
@@ -41,6 +44,8 @@ class CMainDlg : public platform::Dialog {
 
   // Keys.
   void OnDeleteSelected();
+  void OnUndo();
+  void OnRedo();
 
   // Ctrl+F opens the Find window; F3 and Shift+F3 repeat its search forward and back.
   void OnFind();
@@ -56,9 +61,18 @@ class CMainDlg : public platform::Dialog {
 
   // Removes the entry whose comp is `comp`, as Del does.
   void RemoveEntry(const char* comp);
+  // Shows the table after a change: entry `item` selected as by a click, in view and in the
+  // boxes; for -1 no row selected and the boxes as they were.
+  void ShowChange(int32_t item);
+  void ShowUndoStep(const UndoHistory::Step& step);
+  // Selects the row as a click on it would, which puts the entry in the boxes, and scrolls it
+  // into view.
+  void SelectEntry(int32_t item);
 
   PhraseFileLocation m_fileLocation;  // where "userdef.txt" is read from and saved to
   CPhraseTable m_table;
+  // Every change to the table goes through it, so that it can be undone.
+  UndoHistory m_history{m_table};
   // Set while the dialog itself selects or repaints rows: item changes leave the boxes alone.
   int32_t m_selectingFromEdit = 0;
   // Set while the dialog writes the two boxes: comp changes start no search.

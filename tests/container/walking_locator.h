@@ -61,6 +61,7 @@ class WalkingLocator {
   void Relisted(BlockType*) {}
   bool Rebuild(BlockType*) { return true; }
   void Release() {}
+  void Swap(WalkingLocator&) {}
   const char* Verify(const BlockType*) const { return nullptr; }
 
  private:

@@ -43,9 +43,10 @@ TEST_F(MainDialogTest, EnterInTheListPressesAddAndEscapeThereEndsTheDialog) {
   List()->setFocus();
   QTest::keyClick(List(), Qt::Key_Return);
   EXPECT_EQ(List()->ItemCount(), 4);
+  Answer("Don't Save");
   QTest::keyClick(List(), Qt::Key_Escape);
   EXPECT_FALSE(dialog.Window()->isVisible());
-  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsSaveChanges)});
 }
 
 TEST_F(MainDialogTest, AddCutsTheBoxesToTheLongestCompAndPhrase) {
@@ -204,14 +205,15 @@ TEST_F(MainDialogTest, ModifyOfACompTheTableRefusesShowsMessage23) {
   EXPECT_EQ(messages, std::vector<QString>{Message(kIdsInputError)});
 }
 
-TEST_F(MainDialogTest, RemoveAllThenEscapeLeavesTheFileAsItWas) {
+TEST_F(MainDialogTest, RemoveAllThenEscapeAndDontSaveLeavesTheFileAsItWas) {
   OpenWith(kSample);
   Click(kIdRemoveAll);
   EXPECT_EQ(List()->ItemCount(), 0);
+  Answer("Don't Save");
   QTest::keyClick(Edit(kIdCompEdit), Qt::Key_Escape);
   EXPECT_FALSE(dialog.Window()->isVisible());
   EXPECT_EQ(PhraseFile(), kSample);
-  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsSaveChanges)});
 }
 
 TEST_F(MainDialogTest, AFailedSaveIsTold) {
