@@ -104,12 +104,17 @@ int32_t CPhraseTable::Modify(const char* comp, const char* phrase) {
   MakeKey(comp, &entry);
   const int32_t index = IndexOf(entry);
   if (index < 0) return kNotFound;
+  return ReplacePhrase(index, phrase, static_cast<int32_t>(std::strlen(phrase)));
+}
+
+int32_t CPhraseTable::ReplacePhrase(int32_t index, const char* phrase, int32_t length) {
   // The new copy is made before the old one is freed, so a failure leaves the entry whole.
-  entry.phraseLen = static_cast<int16_t>(std::strlen(phrase));
-  entry.phrase = CopyPhrase(phrase, entry.phraseLen);
-  if (entry.phrase == nullptr) return kNoMemory;
-  std::free(GetAt(index)->phrase);
-  SetAt(index, entry);
+  char* copy = CopyPhrase(phrase, length);
+  if (copy == nullptr) return kNoMemory;
+  PhraseEntry* entry = GetAt(index);
+  std::free(entry->phrase);
+  entry->phrase = copy;
+  entry->phraseLen = static_cast<int16_t>(length);
   m_modified = 1;
   return index;
 }

@@ -63,6 +63,11 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   int32_t Modify(const char* comp, const char* phrase);
   // Find: kNotFound when absent or when the comp breaks the comp rule. Changes no entry.
   int32_t Find(const char* comp);
+  // Gives entry `index` (0 <= index < m_count) a copy of `length` bytes of `phrase` as they
+  // are, without the rules for typed text: for putting back a phrase the table held, such as
+  // one from the file with a lone CR. Returns `index`, or kNoMemory and then the old phrase
+  // stays. Sets m_modified.
+  int32_t ReplacePhrase(int32_t index, const char* phrase, int32_t length);
   // Empties the table and sets m_modified, even when it was empty already.
   void RemoveAll();
 

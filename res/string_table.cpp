@@ -25,8 +25,8 @@ constexpr platform::StringResource kStrings[] = {
      "No program on this desktop could open the address:\n%1\nYou can copy it from here "
      "into a browser."},
     {kIdsUndoFailed,
-     "This change could not be undone or redone, as there was not enough memory or the entry "
-     "no longer fits the rules.\nThe list is as it was."},
+     "There was not enough memory to undo or redo this change.\nThe list is as it was; "
+     "you can try again."},
     {kIdsFindNotFound, "No comp or phrase in the list contains the text you are looking for."},
 };
 

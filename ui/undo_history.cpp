@@ -91,8 +91,11 @@ int32_t UndoHistory::Apply(Change& change, bool forward) {
       if (!forward) return Insert(change.comp, change.before);
       m_table.Remove(comp);
       return CPhraseTable::kNotFound;
-    case Kind::kModify:
-      return m_table.Modify(comp, (forward ? change.after : change.before).c_str());
+    case Kind::kModify: {
+      const std::string& phrase = forward ? change.after : change.before;
+      return m_table.ReplacePhrase(m_table.Find(comp), phrase.data(),
+                                   static_cast<int32_t>(phrase.size()));
+    }
     case Kind::kRemoveAll:
       // Done, the entries are in the change; undone, the change holds the empty table.
       m_table.Swap(*change.removed);

@@ -26,7 +26,7 @@ class UndoHistory {
   enum class Outcome {
     kNothingToDo,  // no change before (Undo) or after (Redo) the table's state
     kDone,
-    kFailed,  // memory ran out or the table refused: the table and the history are unchanged
+    kFailed,  // memory ran out: the table and the history are as they were
   };
   struct Step {
     Outcome outcome;
@@ -54,8 +54,8 @@ class UndoHistory {
 
   // Keeps `change` as the newest change, after the dropped redo branch.
   void Record(Change change);
-  // Brings the table to the state after `change` (forward) or before it; the entry concerned
-  // or a negative result.
+  // Brings the table to the state after `change` (forward) or before it, putting back the
+  // exact bytes it held; the entry concerned or a negative result.
   int32_t Apply(Change& change, bool forward);
   // Puts `comp` back with `phrase` as it was, whatever the rules for typed text.
   int32_t Insert(const std::string& comp, const std::string& phrase);

@@ -66,6 +66,19 @@ TEST(UndoHistoryTest, AnUndoThatRunsOutOfMemoryChangesNothingAndCanBeTriedAgain)
   EXPECT_EQ(history.Undo().outcome, Outcome::kNothingToDo);
 }
 
+TEST(UndoHistoryTest, UndoPutsBackAPhraseTheRulesForTypedTextWouldRefuse) {
+  CPhraseTable table;
+  UndoHistory history(table);
+  table.Add("ab", "x");
+  table.ReplacePhrase(0, "x\ry", 3);  // as the file may hold it: a lone CR
+  ASSERT_EQ(history.Modify("ab", "typed"), 0);
+  ASSERT_EQ(history.Remove("ab"), 0);
+  EXPECT_EQ(history.Undo().outcome, Outcome::kDone);
+  EXPECT_EQ(history.Undo().outcome, Outcome::kDone);
+  EXPECT_EQ(std::string(table.GetAt(0)->phrase), "x\ry");
+  EXPECT_EQ(table.GetAt(0)->phraseLen, 3);
+}
+
 TEST(UndoHistoryTest, RefusedChangesAndRemoveAllOfNothingAreNoChanges) {
   CPhraseTable table;
   UndoHistory history(table);
