@@ -2,12 +2,14 @@
 // selected, every message box and the About box. Used by tools/screenshot.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 
 #include "platform/dialog_window.h"
 #include "platform/message_box.h"
@@ -38,17 +40,24 @@ bool Save(QWidget* widget, const QString& path) {
   return saved;
 }
 
-// Shows message `stringId` as the dialog would and takes its picture before closing it.
-bool SaveMessageBox(int stringId, platform::MessageBoxStyle style, const QString& path) {
+// Takes the picture of the message box that `show` opens, then closes it as Escape would.
+template <typename Show>
+bool SaveOpeningBox(const QString& path, Show show) {
   bool saved = false;
   QTimer::singleShot(50, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
     saved = Save(box, path);
-    box->button(QMessageBox::Ok)->click();
+    QTest::keyClick(box, Qt::Key_Escape);
   });
-  platform::ShowMessageBox(stringId, style);
+  show();
   return saved;
+}
+
+// Shows message `stringId` as the dialog would and takes its picture before closing it.
+bool SaveMessageBox(int stringId, platform::MessageBoxStyle style, const QString& path,
+                    std::initializer_list<const char*> arguments = {}) {
+  return SaveOpeningBox(path, [&] { platform::ShowMessageBox(stringId, style, arguments); });
 }
 
 // Opens the About box with its button, as a user does, and takes its picture, plain and with
@@ -102,11 +111,25 @@ int main(int argc, char** argv) {
       {kIdsCompNotFound, MessageBoxStyle::kOk},
       {kIdsSaveFailed, MessageBoxStyle::kOk},
       {kIdsPhraseNotKeepable, MessageBoxStyle::kOk},
+      {kIdsUndoFailed, MessageBoxStyle::kOk},
   };
   for (const auto& box : boxes) {
     ok &= SaveMessageBox(box.id, box.style,
                          directory + QStringLiteral("/message-%1.png").arg(box.id));
   }
+  ok &= SaveMessageBox(kIdsLinkNotOpened, MessageBoxStyle::kOk,
+                       directory + QStringLiteral("/message-%1.png").arg(kIdsLinkNotOpened),
+                       {"https://www.tarnel.org/"});
+
+  // An entry added: it is selected, in view and in the boxes. Closing then asks.
+  auto* comp = static_cast<QLineEdit*>(dialog.Window()->Control(kIdCompEdit));
+  auto* phrase = static_cast<QLineEdit*>(dialog.Window()->Control(kIdPhraseEdit));
+  comp->setText(QStringLiteral("hao"));
+  phrase->setText(QString::fromUtf8("\xE5\xA5\xBD"));
+  QTest::mouseClick(dialog.Window()->Control(kIdAdd), Qt::LeftButton);
+  ok &= Save(window, directory + "/main-dialog-entry-added.png");
+  ok &= SaveOpeningBox(directory + QStringLiteral("/message-%1.png").arg(kIdsSaveChanges),
+                       [&] { QTest::keyClick(list, Qt::Key_Escape); });
   ok &= SaveAboutBox(dialog.Window()->Control(kIdAbout), directory);
   return ok ? 0 : 1;
 }
