@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QtGlobal>
+#include <cstring>
 
 #include "platform/accelerator.h"
 #include "platform/application.h"
 #include "platform/dialog_window.h"
+#include "platform/encoded_text_validator.h"
 #include "platform/list_control.h"
 #include "platform/qt_icon.h"
 #include "platform/text_conversion.h"
@@ -82,13 +85,31 @@ void Dialog::SetIcon(const Icon& icon) {
 
 int Dialog::GetDlgItemText(int controlId, char* buffer, int size) const {
   const QWidget* control = m_window->Control(controlId);
-  return CopyTextToBytes(control != nullptr ? WidgetText(control) : QString(), buffer, size);
+  const EncodedTextValidator* encoded = EncodedTextValidator::Of(control);
+  if (encoded == nullptr || size <= 0) {
+    return CopyTextToBytes(control != nullptr ? WidgetText(control) : QString(), buffer, size);
+  }
+  const QByteArray bytes = encoded->Bytes(size - 1);
+  std::memcpy(buffer, bytes.constData(), static_cast<size_t>(bytes.size()));
+  buffer[bytes.size()] = '\0';
+  return static_cast<int>(bytes.size());
 }
 
 void Dialog::SetDlgItemText(int controlId, const char* text, int length) {
-  if (QWidget* control = m_window->Control(controlId)) {
+  QWidget* control = m_window->Control(controlId);
+  if (EncodedTextValidator* encoded = EncodedTextValidator::Of(control)) {
+    encoded->SetBytes(text, length);
+  } else if (control != nullptr) {
     SetWidgetText(control, TextFromBytes(text, length));
   }
+}
+
+void Dialog::SetEditEncoding(int controlId, const char* encodingName, int maxBytes,
+                             int refusalMessageId) {
+  auto* edit = qobject_cast<QLineEdit*>(m_window->Control(controlId));
+  if (edit == nullptr) qFatal("control %d is not an edit box", controlId);
+  delete EncodedTextValidator::Of(edit);
+  new EncodedTextValidator(TextCodec(encodingName), maxBytes, refusalMessageId, edit);
 }
 
 int Dialog::GetFocusId() const {

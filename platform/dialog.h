@@ -63,6 +63,13 @@ class Dialog {
   // Replaces the control's text with `length` bytes of `text`. An edit box delivers its
   // kEditChanged event before this returns.
   void SetDlgItemText(int controlId, const char* text, int length);
+  // Gives the edit box's text the encoding `encodingName` (as iconv knows it) in
+  // GetDlgItemText and SetDlgItemText, and keeps the box to at most `maxBytes` bytes of it,
+  // whole characters only, typed or pasted alike: what does not fit is left out, with a beep.
+  // A character the encoding cannot represent is refused with string `refusalMessageId`
+  // (%1 the encoding, %2 the character, %3 its code as U+XXXX). As long as the box shows the
+  // text SetDlgItemText gave it, GetDlgItemText gives back the very bytes it was given.
+  void SetEditEncoding(int controlId, const char* encodingName, int maxBytes, int refusalMessageId);
   // The id of the control that has the keyboard focus; kNoControlId when none of them has.
   int GetFocusId() const;
   // Gives the control the focus as Tab does: an edit box's whole text is selected.

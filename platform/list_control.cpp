@@ -9,6 +9,10 @@ void ListControl::InsertColumn(int column, const char* caption, int width) {
   m_view->InsertColumn(column, TextFromBytes(caption), width);
 }
 
+void ListControl::SetTextEncoding(const char* encodingName) {
+  m_view->SetTextCodec(TextCodec(encodingName));
+}
+
 int ListControl::GetColumnWidth(int column) const {
   return m_view->ColumnWidth(column);
 }

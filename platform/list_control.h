@@ -12,6 +12,9 @@ class VirtualListView;
 class ListControl {
  public:
   void InsertColumn(int column, const char* caption, int width);
+  // The encoding of the cell texts the rows are painted with, as iconv knows it; UTF-8 until
+  // set.
+  void SetTextEncoding(const char* encodingName);
   int GetColumnWidth(int column) const;
 
   // The only way the row count changes; the list repaints every row.

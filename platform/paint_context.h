@@ -56,13 +56,14 @@ class PaintContext {
 
   virtual void FillRect(const Rect& rect, Color color) = 0;
   virtual void SetTextColor(Color color) = 0;
-  // Draws NUL-terminated UTF-8 text on one line, left-aligned and vertically centred in
-  // `rect`, clipped to it; `format` holds DrawTextFormat bits.
+  // Draws NUL-terminated text on one line, left-aligned and vertically centred in `rect`,
+  // clipped to it; `format` holds DrawTextFormat bits. Text is UTF-8, or in the encoding that
+  // the control was given (ListControl::SetTextEncoding).
   virtual void DrawText(const char* text, const Rect& rect, uint32_t format) = 0;
 
   // Makes `font` the font of the text that follows; returns the font it replaces.
   virtual Font SelectFont(const Font& font) = 0;
-  // Draws `length` bytes of UTF-8 text on one line with the top-left corner of its first
+  // Draws `length` bytes of text on one line with the top-left corner of its first
   // character cell at `origin`. Nothing but the edge of the control clips it.
   virtual void TextOut(Point origin, const char* text, int length) = 0;
   // The width and height of the line TextOut would draw in the current font.

@@ -2,10 +2,14 @@
 
 #include <QFontMetrics>
 #include <QPen>
-
-#include "platform/text_conversion.h"
+#include <cstring>
 
 namespace platform {
+
+QString QtPaintContext::Text(const char* text, int length) const {
+  if (m_codec == nullptr) return TextFromBytes(text, length);
+  return m_codec->ToText(text, length < 0 ? static_cast<qsizetype>(std::strlen(text)) : length);
+}
 
 void QtPaintContext::FillRect(const Rect& rect, Color color) {
   m_painter.fillRect(ToQRect(rect), ToQColor(color));
@@ -17,7 +21,7 @@ void QtPaintContext::SetTextColor(Color color) {
 
 void QtPaintContext::DrawText(const char* text, const Rect& rect, uint32_t format) {
   const QRect area = ToQRect(rect);
-  QString shown = TextFromBytes(text);
+  QString shown = Text(text, -1);
   if (format & kDrawTextEndEllipsis) {
     shown = m_painter.fontMetrics().elidedText(shown, Qt::ElideRight, area.width());
   }
@@ -38,12 +42,12 @@ void QtPaintContext::TextOut(Point origin, const char* text, int length) {
   // QPainter places text by its baseline; the cell's top lies one ascent above it.
   const QPoint baseline(origin.x, origin.y + m_painter.fontMetrics().ascent());
   m_painter.setPen(m_textColor);
-  m_painter.drawText(baseline, TextFromBytes(text, length));
+  m_painter.drawText(baseline, Text(text, length));
 }
 
 Size QtPaintContext::GetTextExtent(const char* text, int length) {
   const QFontMetrics metrics = m_painter.fontMetrics();
-  return Size{metrics.horizontalAdvance(TextFromBytes(text, length)), metrics.height()};
+  return Size{metrics.horizontalAdvance(Text(text, length)), metrics.height()};
 }
 
 void QtPaintContext::DrawLine(Point from, Point to, const Pen& pen) {

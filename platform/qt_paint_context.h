@@ -6,6 +6,7 @@
 #include <QRect>
 
 #include "platform/paint_context.h"
+#include "platform/text_conversion.h"
 
 namespace platform {
 
@@ -29,10 +30,12 @@ inline QColor ToQColor(Color color) {
   return QColor(color.red, color.green, color.blue);
 }
 
-// Paints through a QPainter that the caller has set up with the control's font.
+// Paints through a QPainter that the caller has set up with the control's font. Text bytes
+// are UTF-8, or in the encoding of `codec` when there is one.
 class QtPaintContext final : public PaintContext {
  public:
-  explicit QtPaintContext(QPainter& painter) : m_painter(painter) {}
+  explicit QtPaintContext(QPainter& painter, const TextCodec* codec = nullptr)
+      : m_painter(painter), m_codec(codec) {}
 
   void FillRect(const Rect& rect, Color color) override;
   void SetTextColor(Color color) override;
@@ -43,7 +46,10 @@ class QtPaintContext final : public PaintContext {
   void DrawLine(Point from, Point to, const Pen& pen) override;
 
  private:
+  QString Text(const char* text, int length) const;
+
   QPainter& m_painter;
+  const TextCodec* m_codec;
   QColor m_textColor = Qt::black;
 };
 

@@ -128,11 +128,16 @@ QRect VirtualListView::ItemRect(int32_t item) const {
                TotalColumnWidth(), m_rowHeight);
 }
 
+void VirtualListView::SetTextCodec(const TextCodec& codec) {
+  m_codec = codec;
+  viewport()->update();
+}
+
 void VirtualListView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   painter.setFont(font());
   painter.fillRect(event->rect(), Qt::white);
-  QtPaintContext paint(painter);
+  QtPaintContext paint(painter, &m_codec);
   const int32_t top = TopItem();
   const int32_t end = std::min<int64_t>(
       m_count, int64_t{top} + (viewport()->height() + m_rowHeight - 1) / m_rowHeight);
@@ -227,7 +232,7 @@ bool VirtualListView::viewportEvent(QEvent* event) {
   std::string text(4096, '\0');
   text.resize(static_cast<size_t>(GetItemText(static_cast<int32_t>(row), column, text.data(),
                                               static_cast<int32_t>(text.size()))));
-  const QString whole = TextFromBytes(text.data(), static_cast<qsizetype>(text.size()));
+  const QString whole = m_codec.ToText(text.data(), static_cast<qsizetype>(text.size()));
   const int width = m_header->sectionSize(column);
   if (fontMetrics().horizontalAdvance(whole) <= width) {
     QToolTip::hideText();

@@ -5,6 +5,8 @@
 #include <QStandardItemModel>
 #include <cstdint>
 
+#include "platform/text_conversion.h"
+
 namespace platform {
 
 class DialogWindow;
@@ -18,6 +20,8 @@ class VirtualListView final : public QAbstractScrollArea {
   VirtualListView(DialogWindow& owner, int controlId, QWidget* parent);
 
   void InsertColumn(int column, const QString& caption, int width);
+  // The encoding the rows' texts are painted in.
+  void SetTextCodec(const TextCodec& codec);
   int ColumnWidth(int column) const;
   QHeaderView* Header() const { return m_header; }
 
@@ -73,6 +77,7 @@ class VirtualListView final : public QAbstractScrollArea {
   int32_t m_focused = -1;  // the row clicks and keys last went to; the keys move on from it
   int32_t m_selectionMark = -1;
   int m_rowHeight = 20;
+  TextCodec m_codec;
 };
 
 }  // namespace platform

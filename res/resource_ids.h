@@ -25,6 +25,7 @@ inline constexpr int kIdsSaveChanges = 40;
 inline constexpr int kIdsLinkNotOpened = 41;
 inline constexpr int kIdsUndoFailed = 42;
 inline constexpr int kIdsFindNotFound = 50;
+inline constexpr int kIdsCharacterNotInEncoding = 60;
 
 // Controls of the About box.
 inline constexpr int kIdAboutLink = 1003;

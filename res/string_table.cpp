@@ -28,6 +28,9 @@ constexpr platform::StringResource kStrings[] = {
      "There was not enough memory to undo or redo this change.\nThe list is as it was; "
      "you can try again."},
     {kIdsFindNotFound, "No comp or phrase in the list contains the text you are looking for."},
+    {kIdsCharacterNotInEncoding,
+     "The phrase file is written in %1, which has no code for the character \"%2\" (%3).\nThe "
+     "text with it was not taken."},
 };
 
 }  // namespace

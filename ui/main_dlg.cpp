@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "phrases/encoding_detector.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "res/resource_ids.h"
@@ -85,8 +86,18 @@ bool CMainDlg::OnInitDialog() {
   LoadAccelerators(kIdMainAccelerators);
   // A missing or unreadable file leaves the table empty, without a word.
   m_table.Load(m_fileLocation.loadPath.c_str());
+  UseFileEncoding();
   m_list.SetItemCount(m_table.m_count);
   return true;
+}
+
+void CMainDlg::UseFileEncoding() {
+  // The file's bytes decide; where they leave it open, the user's locale does.
+  m_encoding = DetectTableEncoding(m_table, LocaleEncoding());
+  const char* name = EncodingName(m_encoding);
+  m_list.SetTextEncoding(name);
+  SetEditEncoding(kIdCompEdit, name, CPhraseTable::kMaxCompLen, kIdsCharacterNotInEncoding);
+  SetEditEncoding(kIdPhraseEdit, name, CPhraseTable::kMaxPhraseLen, kIdsCharacterNotInEncoding);
 }
 
 void CMainDlg::OnAbout() {
@@ -272,7 +283,7 @@ void CMainDlg::FindEntry(CTextMatcher::Direction direction) {
     m_findDlg.Open();
     return;
   }
-  const CTextMatcher matcher(text, length, m_findDlg.MatchCase());
+  const CTextMatcher matcher(text, length, m_findDlg.MatchCase(), CharacterLengthIn(m_encoding));
   const int32_t found = length > CPhraseTable::kMaxPhraseLen
                             ? CPhraseTable::kNotFound
                             : matcher.FindIn(m_table, m_list.GetSelectedItem(), direction);

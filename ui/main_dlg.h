@@ -4,6 +4,7 @@
 #include <span>
 
 #include "phrases/phrase_table.h"
+#include "phrases/text_encoding.h"
 #include "platform/dialog.h"
 #include "platform/list_control.h"
 #include "ui/find_dlg.h"
@@ -20,6 +21,8 @@ class CMainDlg : public platform::Dialog {
   // the Find window's text, as a click on its row would; says so when none does. Opens the
   // Find window while it has no text.
   void FindEntry(CTextMatcher::Direction direction);
+  // The encoding of the phrase file's text, decided when it was loaded.
+  TextEncoding FileEncoding() const { return m_encoding; }
 
  protected:
   void DoDataExchange() override;
@@ -59,6 +62,9 @@ class CMainDlg : public platform::Dialog {
   void OnDrawItem(platform::DrawItemInfo& item);
   void OnMeasureItem(platform::MeasureItemInfo& measure);
 
+  // Decides the encoding of the loaded file and shows and takes the boxes' and the rows'
+  // texts in it.
+  void UseFileEncoding();
   // Removes the entry whose comp is `comp`, as Del does.
   void RemoveEntry(const char* comp);
   // Shows the table after a change: entry `item` selected as by a click, in view and in the
@@ -73,6 +79,7 @@ class CMainDlg : public platform::Dialog {
   CPhraseTable m_table;
   // Every change to the table goes through it, so that it can be undone.
   UndoHistory m_history{m_table};
+  TextEncoding m_encoding = TextEncoding::kUtf8;
   // Set while the dialog itself selects or repaints rows: item changes leave the boxes alone.
   int32_t m_selectingFromEdit = 0;
   // Set while the dialog writes the two boxes: comp changes start no search.
