@@ -25,11 +25,12 @@ Dialog::~Dialog() {
 }
 
 void Dialog::Build() {
-  const DialogTemplate* dialogTemplate =
-      FindDialogTemplate(Application::Current().Resources(), m_templateId);
+  const ResourceBundle& resources = Application::Current().Resources();
+  const DialogTemplate* dialogTemplate = FindDialogTemplate(resources, m_templateId);
   if (dialogTemplate == nullptr) qFatal("dialog template %d is missing", m_templateId);
   QWidget* parentWindow = m_parent != nullptr ? m_parent->Window() : nullptr;
-  m_window = new DialogWindow(*this, *dialogTemplate, parentWindow);
+  m_window = new DialogWindow(*this, *dialogTemplate, FindDialogLayout(resources, m_templateId),
+                              parentWindow);
   m_window->MeasureLists();
   if (OnInitDialog() && m_window->FirstTabStop() != nullptr) {
     m_window->FirstTabStop()->setFocus(Qt::OtherFocusReason);

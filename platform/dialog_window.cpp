@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <cstdlib>
 
 #include "platform/accelerator.h"
@@ -13,8 +14,11 @@
 #include "platform/dialog.h"
 #include "platform/dialog_units.h"
 #include "platform/qt_icon.h"
+#include "platform/stretch_layout.h"
 #include "platform/text_conversion.h"
 #include "platform/virtual_list_view.h"
+#include "platform/window_placement.h"
+#include "platform/window_slot.h"
 
 namespace platform {
 
@@ -62,20 +66,36 @@ QLabel* CreateStaticIcon(const ControlTemplate& control, QWidget* parent) {
 }
 }  // namespace
 
-DialogWindow::DialogWindow(Dialog& dialog, const DialogTemplate& dialogTemplate, QWidget* parent)
+DialogWindow::DialogWindow(Dialog& dialog, const DialogTemplate& dialogTemplate,
+                           const DialogLayout* layout, QWidget* parent)
     : QDialog(parent), m_dialog(dialog) {
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (layout != nullptr) flags |= Qt::WindowMaximizeButtonHint;
+  setWindowFlags(flags);
   setWindowTitle(TextFromBytes(dialogTemplate.caption));
   setFont(TemplateFont(dialogTemplate.fontFamily, dialogTemplate.fontPoints));
   const DialogUnits units(font());
-  setFixedSize(units.ToPixelsX(dialogTemplate.width), units.ToPixelsY(dialogTemplate.height));
+  m_templateSize =
+      QSize(units.ToPixelsX(dialogTemplate.width), units.ToPixelsY(dialogTemplate.height));
+  if (layout != nullptr) {
+    m_layout = std::make_unique<StretchLayout>(
+        QPoint(units.ToPixelsX(layout->stretchX), units.ToPixelsY(layout->stretchY)),
+        m_templateSize);
+    setMinimumSize(m_templateSize);
+    resize(m_templateSize);
+    setSizeGripEnabled(true);
+  } else {
+    setFixedSize(m_templateSize);
+  }
 
   // Children are created in template order, which is also the order Tab visits them in.
   QWidget* previousTabStop = nullptr;
   for (const ControlTemplate& control : dialogTemplate.controls) {
     QWidget* widget = CreateControl(control);
-    widget->setGeometry(units.ToPixels(control.x, control.y, control.width, control.height));
+    const QRect geometry = units.ToPixels(control.x, control.y, control.width, control.height);
+    widget->setGeometry(geometry);
+    if (m_layout != nullptr) m_layout->Add(widget, geometry);
     if (control.id != kNoControlId) m_controls[control.id] = widget;
     if (control.styles & kStyleNotify) widget->setMouseTracking(true);
     if (control.styles & kStyleTabStop) {
@@ -174,6 +194,32 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
                        qobject_cast<const QLineEdit*>(focus) != nullptr};
   if (m_dialog.TranslateAccelerator(press)) return;
   QDialog::keyPressEvent(event);
+}
+
+void DialogWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (m_layout != nullptr) m_layout->Apply(size());
+}
+
+void DialogWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (m_layout == nullptr || m_fitted) return;
+  m_fitted = true;
+  FitToScreen();
+}
+
+void DialogWindow::FitToScreen() {
+  const bool mainWindow = parentWidget() == nullptr;
+  if (mainWindow) m_slot = std::make_unique<WindowSlot>(QCoreApplication::applicationName());
+  // The frame's size as far as it is known once the window exists, which is before it shows.
+  const QSize frame = frameGeometry().size() - size();
+  const WindowPlacement placement = PlaceWindow(
+      m_templateSize, frame, screen()->availableGeometry(), mainWindow ? m_slot->Index() : 0);
+  // Where the template does not fit, the window opens as large as the area and the list is
+  // shorter; it may not be made smaller than that.
+  setMinimumSize(placement.clientSize);
+  resize(placement.clientSize);
+  if (mainWindow) move(placement.frameTopLeft);
 }
 
 void DialogWindow::reject() {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <map>
+#include <memory>
 
 #include "platform/message_map.h"
 #include "platform/resources.h"
@@ -9,13 +10,19 @@
 namespace platform {
 
 class Dialog;
+class StretchLayout;
 class VirtualListView;
+class WindowSlot;
 
 // The Qt window of a Dialog: builds the controls of the template at their dialog-unit
-// places in tab order and turns their signals into the dialog's events.
+// places in tab order and turns their signals into the dialog's events. With a layout it can
+// be resized and maximised, and it opens within the screen's free area; a main window, one
+// without a parent, opens a step away from the program's other main windows.
 class DialogWindow final : public QDialog {
  public:
-  DialogWindow(Dialog& dialog, const DialogTemplate& dialogTemplate, QWidget* parent);
+  // `layout` is null for a dialog of fixed size.
+  DialogWindow(Dialog& dialog, const DialogTemplate& dialogTemplate, const DialogLayout* layout,
+               QWidget* parent);
   ~DialogWindow() override;
 
   // The control with this id, or null.
@@ -33,13 +40,21 @@ class DialogWindow final : public QDialog {
  protected:
   // Reached by the keys the focused control leaves alone: the dialog's accelerators first.
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QWidget* CreateControl(const ControlTemplate& control);
+  // Brings the size, and for a main window the place, within the screen's free area.
+  void FitToScreen();
 
   Dialog& m_dialog;
   std::map<int, QWidget*> m_controls;
   QWidget* m_firstTabStop = nullptr;
+  QSize m_templateSize;
+  std::unique_ptr<StretchLayout> m_layout;  // null for a dialog of fixed size
+  std::unique_ptr<WindowSlot> m_slot;       // a main window's place in the cascade
+  bool m_fitted = false;
 };
 
 }  // namespace platform

@@ -29,4 +29,8 @@ const AcceleratorTable* FindAcceleratorTable(const ResourceBundle& bundle, int i
   return FindById(bundle.accelerators, id);
 }
 
+const DialogLayout* FindDialogLayout(const ResourceBundle& bundle, int id) {
+  return FindById(bundle.layouts, id);
+}
+
 }  // namespace platform

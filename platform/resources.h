@@ -121,12 +121,24 @@ struct AcceleratorTable {
   std::span<const AcceleratorEntry> entries;
 };
 
+// How a dialog that the user may resize and maximise shares out a change of its size, in the
+// dialog units of its template: a control that lies wholly right of `stretchX` moves with the
+// right edge, one that crosses it grows with it, one left of it stays; `stretchY` does the
+// same for the bottom edge. The template's size is the least the dialog takes, unless the
+// screen has less room. A dialog without a layout keeps the template's size.
+struct DialogLayout {
+  int id;  // the dialog template's
+  int stretchX;
+  int stretchY;
+};
+
 struct ResourceBundle {
   std::span<const DialogTemplate> dialogs;
   std::span<const StringResource> strings;
   std::span<const IconResource> icons;
   VersionResource version;
   std::span<const AcceleratorTable> accelerators;
+  std::span<const DialogLayout> layouts;
 };
 
 // Look-ups in a bundle; null when the id is not there.
@@ -134,5 +146,6 @@ const DialogTemplate* FindDialogTemplate(const ResourceBundle& bundle, int id);
 const char* FindString(const ResourceBundle& bundle, int id);
 const IconResource* FindIcon(const ResourceBundle& bundle, int id);
 const AcceleratorTable* FindAcceleratorTable(const ResourceBundle& bundle, int id);
+const DialogLayout* FindDialogLayout(const ResourceBundle& bundle, int id);
 
 }  // namespace platform

@@ -10,3 +10,4 @@ extern const std::span<const platform::StringResource> kStringTable;
 extern const std::span<const platform::IconResource> kIcons;
 extern const platform::VersionResource kVersionBlock;
 extern const std::span<const platform::AcceleratorTable> kAcceleratorTables;
+extern const std::span<const platform::DialogLayout> kDialogLayouts;

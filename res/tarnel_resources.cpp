@@ -3,7 +3,7 @@
 #include "res/resource_tables.h"
 
 const platform::ResourceBundle& TarnelResources() {
-  static const platform::ResourceBundle bundle{kDialogTemplates, kStringTable, kIcons,
-                                               kVersionBlock, kAcceleratorTables};
+  static const platform::ResourceBundle bundle{
+      kDialogTemplates, kStringTable, kIcons, kVersionBlock, kAcceleratorTables, kDialogLayouts};
   return bundle;
 }

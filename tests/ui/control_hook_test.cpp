@@ -24,7 +24,7 @@ constexpr platform::ControlTemplate kHookControls[] = {
 constexpr platform::DialogTemplate kHookTemplates[] = {
     {kIdHookDialog, 100, 40, "Hook", "Arial", 10, kHookControls},
 };
-const platform::ResourceBundle kHookResources{kHookTemplates, {}, {}, {"Hook", 1, 0, 0, 0}, {}};
+const platform::ResourceBundle kHookResources{kHookTemplates, {}, {}, {"Hook", 1, 0, 0, 0}, {}, {}};
 
 using Kind = platform::ControlEventKind;
 

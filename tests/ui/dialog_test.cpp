@@ -43,8 +43,8 @@ constexpr platform::AcceleratorEntry kProbeKeys[] = {
      kIdOther},
 };
 constexpr platform::AcceleratorTable kProbeAccelerators[] = {{kIdProbeKeys, kProbeKeys}};
-const platform::ResourceBundle kProbeResources{
-    kProbeTemplates, {}, {}, {"Probe", 1, 0, 0, 0}, kProbeAccelerators};
+const platform::ResourceBundle kProbeResources{kProbeTemplates,    {}, {}, {"Probe", 1, 0, 0, 0},
+                                               kProbeAccelerators, {}};
 
 // Records every event its message map routes, as "event:id" plus what the edit box held.
 class ProbeDialog : public platform::Dialog {

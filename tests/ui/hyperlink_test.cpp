@@ -30,7 +30,8 @@ constexpr platform::ControlTemplate kLinkControls[] = {
 constexpr platform::DialogTemplate kLinkTemplates[] = {
     {kIdLinkDialog, 120, 40, "Links", "Arial", 10, kLinkControls},
 };
-const platform::ResourceBundle kLinkResources{kLinkTemplates, {}, {}, {"Links", 1, 0, 0, 0}, {}};
+const platform::ResourceBundle kLinkResources{kLinkTemplates,        {}, {},
+                                              {"Links", 1, 0, 0, 0}, {}, {}};
 
 LinkDescriptor Descriptor(int ctrlId, const char* text = "", const char* url = "",
                           const char* tip = "") {

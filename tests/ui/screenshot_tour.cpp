@@ -16,6 +16,7 @@
 #include "platform/virtual_list_view.h"
 #include "res/resource_ids.h"
 #include "tests/ui/test_application.h"
+#include "tests/ui/test_platform.h"
 #include "ui/main_dlg.h"
 
 namespace {
@@ -82,7 +83,7 @@ bool SaveAboutBox(QWidget* aboutButton, const QString& directory) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  SetUpTestPlatform("full-hd.json");
   QApplication qtApplication(argc, argv);
   const QString directory = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
 
