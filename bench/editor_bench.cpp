@@ -1,6 +1,6 @@
 // The main dialog on a table of a million entries: opening it (loading the file and painting
-// the first rows), repainting the visible rows, and typing a comp that selects a row far down.
-// Runs on Qt's offscreen platform.
+// the first rows), repainting the visible rows, typing a comp that selects a row far down, and
+// undoing a RemoveAll of every entry. Runs on Qt's offscreen platform.
 
 #include <benchmark/benchmark.h>
 
@@ -113,6 +113,28 @@ void TypeFarComp(benchmark::State& state, int32_t) {
   state.counters["keys"] = typed.size();
 }
 
+// Ctrl+Z after RemoveAll, up to the repainted list: the entries come back from the undo
+// history without a copy, so this must stay well below a frame (16 ms) at any table size.
+void UndoRemoveAll(benchmark::State& state, int32_t) {
+  CMainDlg dialog;
+  dialog.Create();
+  platform::VirtualListView* list = ListOf(dialog);
+  QTest::mouseClick(dialog.Window()->Control(kIdRemoveAll), Qt::LeftButton);
+  list->setFocus();
+  QImage image = ImageFor(dialog);
+  for (auto _ : state) {
+    TimeManually(state, [&] {
+      QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+      PaintRows(dialog, image);
+    });
+    if (list->ItemCount() != kEntries) {
+      state.SkipWithError("the undo brought back no entries");
+      break;
+    }
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // RemoveAll again
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,6 +144,7 @@ int main(int argc, char** argv) {
   RegisterBench("open_dialog", "editor", kEntries, OpenDialog)->UseManualTime();
   RegisterBench("repaint_visible_rows", "editor", kEntries, RepaintVisibleRows);
   RegisterBench("type_far_comp", "editor", kEntries, TypeFarComp)->UseManualTime();
+  RegisterBench("undo_remove_all", "editor", kEntries, UndoRemoveAll)->UseManualTime();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
