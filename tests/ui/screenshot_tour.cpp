@@ -1,5 +1,6 @@
 // Writes PNG pictures of what a user sees: the main dialog with a sample table, with a row
-// selected, every message box and the About box. Used by tools/screenshot.
+// selected, and with files in GBK, GB18030 and Big5, every message box and the About box. Used by
+// tools/screenshot.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <string>
 
 #include "platform/dialog_window.h"
 #include "platform/message_box.h"
@@ -80,6 +82,22 @@ bool SaveAboutBox(QWidget* aboutButton, const QString& directory) {
   return saved;
 }
 
+// Opens the main dialog on a copy of the fixture file `name`, in its legacy encoding, and
+// takes its picture with its second row selected.
+bool SaveEncodedFile(const char* name, const QString& path) {
+  TestApplication application;
+  {
+    std::ifstream fixture(std::string(TARNEL_ENCODING_FIXTURES) + "/" + name, std::ios::binary);
+    std::ofstream(application.PhraseFilePath(), std::ios::binary) << fixture.rdbuf();
+  }
+  CMainDlg dialog;
+  dialog.Create();
+  if (!QTest::qWaitForWindowExposed(dialog.Window())) return false;
+  platform::VirtualListView* list = dialog.Window()->List(kIdPhraseList);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->ItemRect(1).center());
+  return Save(dialog.Window(), path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,5 +150,13 @@ int main(int argc, char** argv) {
   ok &= SaveOpeningBox(directory + QStringLiteral("/message-%1.png").arg(kIdsSaveChanges),
                        [&] { QTest::keyClick(list, Qt::Key_Escape); });
   ok &= SaveAboutBox(dialog.Window()->Control(kIdAbout), directory);
+  ok &=
+      SaveMessageBox(kIdsCharacterNotInEncoding, MessageBoxStyle::kOk,
+                     directory + QStringLiteral("/message-%1.png").arg(kIdsCharacterNotInEncoding),
+                     {"Big5", "\xE8\xBF\x99", "U+8FD9"});
+  for (const char* encoding : {"gbk", "gb18030", "big5"}) {
+    ok &= SaveEncodedFile((std::string(encoding) + ".txt").c_str(),
+                          directory + QStringLiteral("/main-dialog-%1.png").arg(encoding));
+  }
   return ok ? 0 : 1;
 }
