@@ -351,12 +351,14 @@ TEST_F(ChangesTest, ASavedStateOnADroppedBranchIsNeverTakenForTheTable) {
   Click(kIdSave);
   Undo();
   Enter("other", "entry");
-  Click(kIdAdd);
+  Click(kIdAdd);  // as many changes since Load as when saved, but others
+  Answer("Cancel");
+  Escape();
   Undo();  // the table is as loaded, but the file holds "new"
   Answer("Cancel");
   Escape();
   EXPECT_TRUE(IsOpen());
-  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsSaveChanges)});
+  EXPECT_EQ(messages, std::vector<QString>(2, Message(kIdsSaveChanges)));
 }
 
 }  // namespace
