@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStandardItem>
 #include <QToolTip>
@@ -210,6 +211,14 @@ void VirtualListView::focusOutEvent(QFocusEvent* event) {
 
 void VirtualListView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  // The last column takes what the list gains or gives up in width, so that a wider window
+  // shows more of the longest texts.
+  const int last = m_header->count() - 1;
+  if (last >= 0 && event->oldSize().isValid()) {
+    const int change = event->size().width() - event->oldSize().width();
+    m_header->resizeSection(last, std::max(m_header->sectionSize(last) + change,
+                                           m_header->minimumSectionSize()));
+  }
   LayoutHeader();
   UpdateScrollBars();
 }

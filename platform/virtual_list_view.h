@@ -55,6 +55,7 @@ class VirtualListView final : public QAbstractScrollArea {
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  // The last column grows and shrinks with the list's width.
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   // Shows the whole text of a cell that its column cuts in a tip, while the pointer rests on

@@ -49,11 +49,14 @@ TEST_F(MainDialogResizeTest, TheListTakesTheRoomAndTheRestKeepToTheirEdges) {
   ASSERT_EQ(dialog.Window()->size(), QSize(862, 546));
   dialog.Window()->resize(1200, 800);
   ExpectControlsFollow(338, 254);
+  EXPECT_EQ(List()->Header()->sectionSize(0), 80);
+  EXPECT_EQ(List()->Header()->sectionSize(1), 500 + 338) << "the phrase column takes the width";
   dialog.Window()->resize(900, 560);
   ExpectControlsFollow(38, 14);
   dialog.Window()->resize(400, 300);
   EXPECT_EQ(dialog.Window()->size(), QSize(862, 546)) << "no smaller than the template";
   ExpectControlsFollow(0, 0);
+  EXPECT_EQ(List()->Header()->sectionSize(1), 500);
 }
 
 TEST_F(MainDialogResizeTest, MaximisedItFillsTheScreensFreeArea) {

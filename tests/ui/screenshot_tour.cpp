@@ -1,12 +1,15 @@
 // Writes PNG pictures of what a user sees: the main dialog with a sample table, with a row
-// selected, and with files in GBK, GB18030 and Big5, every message box and the About box. Used by
-// tools/screenshot.
+// selected, resized and maximised, with files in GBK, GB18030 and Big5, the Find window, the
+// tip of a cut phrase, every message box and the About box. Used by tools/screenshot.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -30,8 +33,8 @@ constexpr char kSampleTable[] =
     "ba = \xE5\x85\xAB\r\n"
     "bei-jing = \xE5\x8C\x97\xE4\xBA\xAC\r\n"
     "hello = Hello, world!\r\n"
-    "long = A phrase long enough to run past the right edge of the list, so that it is cut "
-    "there and the list can be scrolled sideways to read the rest of it.\r\n"
+    "long = A phrase too long for its column: it ends in an ellipsis, and resting the pointer "
+    "on it shows the whole of it in a tip.\r\n"
     "ni.hao = \xE4\xBD\xA0\xE5\xA5\xBD\r\n"
     "tarnel = Tarnel Demo App\r\n"
     "xie-xie = \xE8\xB0\xA2\xE8\xB0\xA2\r\n"
@@ -40,6 +43,56 @@ constexpr char kSampleTable[] =
 bool Save(QWidget* widget, const QString& path) {
   const bool saved = widget->grab().save(path);
   std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+  return saved;
+}
+
+// The picture of `window` with the window `above` it, as they lie on the screen.
+bool SaveStacked(QWidget* window, QWidget* above, const QString& path) {
+  QPixmap picture = window->grab();
+  QPainter painter(&picture);
+  painter.drawPixmap(above->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)),
+                     above->grab());
+  painter.end();
+  const bool saved = picture.save(path);
+  std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+  return saved;
+}
+
+// The Find window over the main dialog after a search that went round past the end, and the
+// tip of a phrase that its column cuts.
+bool SaveFindAndTip(CMainDlg& dialog, const QString& directory) {
+  platform::DialogWindow* window = dialog.Window();
+  QTest::keyClick(window->List(kIdPhraseList), Qt::Key_F, Qt::ControlModifier);
+  auto* find = window->findChild<platform::DialogWindow*>();
+  if (find == nullptr || !QTest::qWaitForWindowExposed(find)) return false;
+  QTest::keyClicks(find->Control(kIdFindText), "hao");
+  QTest::mouseClick(find->Control(kIdFindNext), Qt::LeftButton);
+  QTest::mouseClick(find->Control(kIdFindNext), Qt::LeftButton);
+  bool saved = SaveStacked(window, find, directory + "/find-window.png");
+  QTest::keyClick(find->Control(kIdFindText), Qt::Key_Escape);
+
+  platform::VirtualListView* list = window->List(kIdPhraseList);
+  const QPoint cell(300, list->ItemRect(5).center().y());
+  QHelpEvent rest(QEvent::ToolTip, cell, list->viewport()->mapToGlobal(cell));
+  QApplication::sendEvent(list->viewport(), &rest);
+  QWidget* tip = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->inherits("QTipLabel") && widget->isVisible()) tip = widget;
+  }
+  saved &= tip != nullptr && SaveStacked(window, tip, directory + "/cut-phrase-tip.png");
+  QToolTip::hideText();
+  return saved;
+}
+
+// The main dialog made larger by the user, and maximised.
+bool SaveResized(QWidget* window, const QString& directory) {
+  window->resize(1100, 680);
+  bool saved = Save(window, directory + "/main-dialog-resized.png");
+  window->showMaximized();
+  QTest::qWait(50);
+  saved &= Save(window, directory + "/main-dialog-maximised.png");
+  window->showNormal();
+  QTest::qWait(50);
   return saved;
 }
 
@@ -131,6 +184,7 @@ int main(int argc, char** argv) {
       {kIdsSaveFailed, MessageBoxStyle::kOk},
       {kIdsPhraseNotKeepable, MessageBoxStyle::kOk},
       {kIdsUndoFailed, MessageBoxStyle::kOk},
+      {kIdsFindNotFound, MessageBoxStyle::kOk},
   };
   for (const auto& box : boxes) {
     ok &= SaveMessageBox(box.id, box.style,
@@ -139,6 +193,9 @@ int main(int argc, char** argv) {
   ok &= SaveMessageBox(kIdsLinkNotOpened, MessageBoxStyle::kOk,
                        directory + QStringLiteral("/message-%1.png").arg(kIdsLinkNotOpened),
                        {"https://www.tarnel.org/"});
+
+  ok &= SaveFindAndTip(dialog, directory);
+  ok &= SaveResized(window, directory);
 
   // An entry added: it is selected, in view and in the boxes. Closing then asks.
   auto* comp = static_cast<QLineEdit*>(dialog.Window()->Control(kIdCompEdit));
