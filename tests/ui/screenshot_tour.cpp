@@ -93,6 +93,7 @@ bool SaveResized(QWidget* window, const QString& directory) {
   saved &= Save(window, directory + "/main-dialog-maximised.png");
   window->showNormal();
   QTest::qWait(50);
+  window->resize(window->minimumSize());  // the size it opened at, for the pictures that follow
   return saved;
 }
 
