@@ -1,5 +1,6 @@
 #include "ui/find_dlg.h"
 
+#include "phrases/text_encoding.h"
 #include "res/resource_ids.h"
 #include "ui/main_dlg.h"
 
@@ -18,6 +19,10 @@ std::span<const platform::MessageMapEntry> CFindDlg::GetMessageMap() const {
 bool CFindDlg::OnInitDialog() {
   platform::Dialog::OnInitDialog();
   LoadAccelerators(kIdFindAccelerators);
+  // The text is looked for in the table's bytes, so it is taken in the file's encoding; a
+  // text longer than the longest phrase could be in no entry.
+  SetEditEncoding(kIdFindText, EncodingName(m_owner.FileEncoding()), CPhraseTable::kMaxPhraseLen,
+                  kIdsCharacterNotInEncoding);
   return true;
 }
 

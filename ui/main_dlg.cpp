@@ -275,18 +275,15 @@ void CMainDlg::OnFindPrevious() {
 }
 
 void CMainDlg::FindEntry(CTextMatcher::Direction direction) {
-  // Room for a byte more than the longest phrase even where a cut drops a character of four
-  // bytes: a text that long is in no entry.
-  char text[kPhraseBufferSize + 4];
+  // The Find window's box holds no more than the longest phrase.
+  char text[kPhraseBufferSize];
   const int length = m_findDlg.GetFindText(text, sizeof text);
   if (length == 0) {
     m_findDlg.Open();
     return;
   }
   const CTextMatcher matcher(text, length, m_findDlg.MatchCase(), CharacterLengthIn(m_encoding));
-  const int32_t found = length > CPhraseTable::kMaxPhraseLen
-                            ? CPhraseTable::kNotFound
-                            : matcher.FindIn(m_table, m_list.GetSelectedItem(), direction);
+  const int32_t found = matcher.FindIn(m_table, m_list.GetSelectedItem(), direction);
   if (found == CPhraseTable::kNotFound) {
     ShowMessageBox(kIdsFindNotFound, MessageBoxStyle::kOk);
     return;

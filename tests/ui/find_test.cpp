@@ -106,6 +106,20 @@ TEST_F(FindTest, TheFoundRowIsScrolledIntoViewAndTheKeysMoveOnFromIt) {
   EXPECT_EQ(Shown(), "299 kln=filler");
 }
 
+TEST_F(FindTest, InAGbkFileTheTextIsTakenInItsBytesAndMatchesWholeCharacters) {
+  // 丄 is 81 41 in GBK, its second byte an "A"; 谢谢 is D0 BB D0 BB, 中文 D6 D0 CE C4.
+  OpenWith("x = \x81\x41\r\nxx = \xD0\xBB\xD0\xBB\r\nzw = \xD6\xD0\xCE\xC4\r\n");
+  ASSERT_EQ(Shown(), "-1 =");
+  OpenFindWindow();
+  Search(QString::fromUtf8("\xE8\xB0\xA2"), false);  // 谢
+  Press(kIdFindNext);
+  EXPECT_EQ(Shown(), "1 xx=\xE8\xB0\xA2\xE8\xB0\xA2");
+  Search("a", false);
+  Press(kIdFindNext);
+  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsFindNotFound)})
+      << "the A inside a character is no letter";
+}
+
 TEST_F(FindTest, CtrlFOpensTheWindowAndF3AndShiftF3RepeatFromTheMainDialog) {
   OpenWith(kSample);
   QTest::keyClick(List(), Qt::Key_F, Qt::ControlModifier);
