@@ -1,12 +1,12 @@
 #include "phrases/common_characters.h"
 
-#include <algorithm>
+#include <bitset>
 #include <string_view>
 
 namespace {
 
 // The two thousand or so characters that make up most of everyday Chinese writing, in their
-// simplified and their traditional forms, and its common punctuation; in code point order.
+// simplified and their traditional forms, and its common punctuation.
 constexpr std::u32string_view kCommonCharacters =
     U"·—‘’“”…、。《》「」『』一丁七万丈三上下不与丑专且世丘业丛东丝丟丢两严並丧个中丰串"
     U"临丹为主丽举乃久么义之乌乎乏乐乔乘乙九也习乡书买乱乳乾亂了予争事二于亏云互五井亚些亞亡交"
@@ -76,5 +76,12 @@ constexpr std::u32string_view kCommonCharacters =
 }  // namespace
 
 bool IsCommonCharacter(char32_t character) {
-  return std::binary_search(kCommonCharacters.begin(), kCommonCharacters.end(), character);
+  // All of them lie in the Basic Multilingual Plane; a bit for each of its codes is asked
+  // faster than the list is searched, and the detection asks for every character of a file.
+  static const std::bitset<0x10000> kCommon = [] {
+    std::bitset<0x10000> common;
+    for (const char32_t c : kCommonCharacters) common.set(c);
+    return common;
+  }();
+  return character < kCommon.size() && kCommon.test(character);
 }

@@ -2,11 +2,12 @@
 
 #include <iconv.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "phrases/common_characters.h"
 #include "phrases/phrase_table.h"
@@ -39,13 +40,6 @@ int64_t CompareReading(const Evidence& a, const Evidence& b) {
   const int64_t aCharacters = a.characters > 0 ? a.characters : 1;
   const int64_t bCharacters = b.characters > 0 ? b.characters : 1;
   return (a.common - a.unlikely) * bCharacters - (b.common - b.unlikely) * aCharacters;
-}
-
-bool IsAscii(std::string_view line) {
-  for (const char c : line) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
@@ -82,7 +76,10 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
-// Decodes lines into code points with iconv and adds up what they show.
+// Decodes lines into code points with iconv and adds up what they show. Lines are gathered
+// and decoded a chunk at a time, each ended by LF, which no byte of a longer character is in
+// any of the encodings: one iconv call covers many lines, and a line that fails to decode is
+// passed over up to its LF.
 class LineDecoder {
  public:
   explicit LineDecoder(TextEncoding encoding)
@@ -96,40 +93,46 @@ class LineDecoder {
   LineDecoder& operator=(const LineDecoder&) = delete;
 
   void Add(std::string_view line) {
-    if (IsAscii(line)) return;
-    Evidence found{};
-    if (!Decode(line, &found)) {
-      ++m_evidence.failedLines;
-      return;
-    }
-    m_evidence.characters += found.characters;
-    m_evidence.common += found.common;
-    m_evidence.unlikely += found.unlikely;
+    m_pending.append(line);
+    m_pending += '\n';
+    if (m_pending.size() >= kChunkBytes) DecodePending();
   }
 
-  const Evidence& Result() const { return m_evidence; }
+  const Evidence& Result() {
+    DecodePending();
+    return m_evidence;
+  }
 
  private:
+  static constexpr size_t kChunkBytes = 1 << 16;
   static inline const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
 
-  bool Decode(std::string_view line, Evidence* found) {
-    if (m_descriptor == kNoDescriptor) return false;
+  void DecodePending() {
+    char* in = m_pending.data();
+    size_t inLeft = m_pending.size();
     iconv(m_descriptor, nullptr, nullptr, nullptr, nullptr);
-    char* in = const_cast<char*>(line.data());
-    size_t inLeft = line.size();
+    // No byte gives more than one code, so one call decodes all that decodes.
+    m_codes.resize(inLeft);
     while (inLeft > 0) {
-      std::array<char32_t, 256> codes;
-      char* out = reinterpret_cast<char*>(codes.data());
-      size_t outLeft = sizeof(codes);
-      const size_t result = iconv(m_descriptor, &in, &inLeft, &out, &outLeft);
-      if (result == static_cast<size_t>(-1) && errno != E2BIG) return false;
-      const size_t count = (sizeof(codes) - outLeft) / sizeof(char32_t);
-      for (size_t i = 0; i < count; ++i) Count(LittleEndian(codes[i]), found);
+      char* out = reinterpret_cast<char*>(m_codes.data());
+      const size_t outSize = inLeft * sizeof(char32_t);
+      size_t outLeft = outSize;
+      const bool failed =
+          m_descriptor == kNoDescriptor ||
+          (iconv(m_descriptor, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) &&
+           errno != E2BIG);
+      const size_t count = (outSize - outLeft) / sizeof(char32_t);
+      for (size_t index = 0; index < count; ++index) Count(LittleEndian(m_codes[index]));
+      if (!failed) continue;
+      // A byte that begins no character, or one cut off by the line's end.
+      ++m_evidence.failedLines;
+      m_line = Evidence{};
+      char* lineEnd = static_cast<char*>(std::memchr(in, '\n', inLeft));
+      inLeft -= static_cast<size_t>(lineEnd + 1 - in);
+      in = lineEnd + 1;
+      iconv(m_descriptor, nullptr, nullptr, nullptr, nullptr);
     }
-    // A character cut off at the end of the line is no character.
-    char* out = nullptr;
-    size_t outLeft = 0;
-    return iconv(m_descriptor, nullptr, nullptr, &out, &outLeft) != static_cast<size_t>(-1);
+    m_pending.clear();
   }
 
   static char32_t LittleEndian(char32_t code) {
@@ -137,17 +140,27 @@ class LineDecoder {
     return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<char32_t>(bytes[3]) << 24);
   }
 
-  static void Count(char32_t code, Evidence* found) {
-    if (code < 0x80) return;
-    ++found->characters;
-    if (IsCommonCharacter(code)) {
-      ++found->common;
-    } else if (IsUnlikely(code)) {
-      ++found->unlikely;
+  // Adds a code to the line being decoded, and the line to the evidence at its end.
+  void Count(char32_t code) {
+    if (code == '\n') {
+      m_evidence.characters += m_line.characters;
+      m_evidence.common += m_line.common;
+      m_evidence.unlikely += m_line.unlikely;
+      m_line = Evidence{};
+    } else if (code >= 0x80) {
+      ++m_line.characters;
+      if (IsCommonCharacter(code)) {
+        ++m_line.common;
+      } else if (IsUnlikely(code)) {
+        ++m_line.unlikely;
+      }
     }
   }
 
   iconv_t m_descriptor;
+  std::string m_pending;
+  std::vector<char32_t> m_codes;
+  Evidence m_line;  // the line being decoded, until its LF
   Evidence m_evidence;
 };
 
@@ -167,17 +180,19 @@ TextEncoding Decide(const ForEachLine& forEachLine, std::optional<TextEncoding> 
   forEachLine([&](std::string_view line) { validUtf8 = validUtf8 && IsValidUtf8(line); });
   if (validUtf8) return TextEncoding::kUtf8;
 
-  // UTF-8 is listed last so that GB18030 and Big5 win the ties that nothing else decides.
-  LineDecoder decoders[] = {LineDecoder(TextEncoding::kGb18030), LineDecoder(TextEncoding::kBig5),
-                            LineDecoder(TextEncoding::kUtf8)};
+  LineDecoder gb18030(TextEncoding::kGb18030);
+  LineDecoder big5(TextEncoding::kBig5);
   forEachLine([&](std::string_view line) {
-    for (LineDecoder& decoder : decoders) decoder.Add(line);
+    gb18030.Add(line);
+    big5.Add(line);
   });
-  const Evidence* best = &decoders[0].Result();
-  for (const LineDecoder& decoder : decoders) {
-    if (IsBetter(decoder.Result(), *best, preferred)) best = &decoder.Result();
-  }
-  return best->encoding;
+  const Evidence* best = &gb18030.Result();
+  if (IsBetter(big5.Result(), *best, preferred)) best = &big5.Result();
+  if (best->failedLines == 0) return best->encoding;
+  // UTF-8 comes last, so that GB18030 and Big5 win the ties that nothing else decides.
+  LineDecoder utf8(TextEncoding::kUtf8);
+  forEachLine([&](std::string_view line) { utf8.Add(line); });
+  return IsBetter(utf8.Result(), *best, preferred) ? TextEncoding::kUtf8 : best->encoding;
 }
 
 }  // namespace
