@@ -14,8 +14,8 @@ using platform::ShowMessageBox;
 
 namespace {
 
-// Room for the longest comp and phrase the table accepts, and a NUL: longer box texts are
-// cut before any check.
+// Room for the longest comp and phrase the table accepts, and a NUL; the boxes hold no more
+// (UseFileEncoding).
 constexpr int kCompBufferSize = CPhraseTable::kMaxCompLen + 1;
 constexpr int kPhraseBufferSize = CPhraseTable::kMaxPhraseLen + 1;
 
