@@ -149,10 +149,10 @@ TEST(LocaleEncoding, ComesFromTheLocaleOrItsName) {
   } cases[] = {
       {"C.UTF-8", kUtf8},
       {"C", std::nullopt},
-      // Locales that need not be installed: their names still say the encoding.
+      // Locales that need not be installed: their names still say the encoding, or none.
       {"zh_TW.Big5", kBig5},
       {"zh_CN.GBK@stroke", kGb},
-      {"zh_CN", std::nullopt},
+      {"xx_YY", std::nullopt},
   };
   for (const auto& c : cases) {
     ScopedLocaleVariable locale(c.locale);
