@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,10 +24,6 @@ const char* SkipBlanks(const char* text) {
 // An empty line or one of blanks only holds nothing that leaving it out could lose.
 bool IsBlankLine(const char* line) {
   return *SkipBlanks(line) == '\0';
-}
-
-bool WriteBytes(FILE* stream, const void* bytes, size_t length) {
-  return fwrite_unlocked(bytes, 1, length, stream) == length;
 }
 
 }  // namespace
@@ -93,18 +88,22 @@ int32_t CPhraseTable::HasFileChanged(const char* path) const {
 
 int32_t CPhraseTable::Save(const char* path) {
   CFileReplacement replacement;
-  if (!replacement.Begin(path)) return 0;
-  FILE* stream = replacement.Stream();
-  bool written = true;
-  for (int32_t index = 0; written && index < m_count; ++index) {
-    const PhraseEntry* entry = GetAt(index);
-    written = WriteBytes(stream, entry->comp, static_cast<size_t>(entry->compLen)) &&
-              WriteBytes(stream, " = ", 3) &&
-              WriteBytes(stream, entry->phrase, static_cast<size_t>(entry->phraseLen)) &&
-              WriteBytes(stream, "\r\n", 2);
+  bool saved = false;
+  if (replacement.Begin(path)) {
+    CDescriptorWriter& writer = replacement.Writer();
+    bool written = true;
+    for (int32_t index = 0; written && index < m_count; ++index) {
+      const PhraseEntry* entry = GetAt(index);
+      written = writer.Write(entry->comp, static_cast<size_t>(entry->compLen)) &&
+                writer.Write(" = ", 3) &&
+                writer.Write(entry->phrase, static_cast<size_t>(entry->phraseLen)) &&
+                writer.Write("\r\n", 2);
+    }
+    // A failed write fails the commit too, which then leaves or puts back the old contents.
+    saved = replacement.Commit();
   }
-  // An abandoned replacement removes its temporary file and leaves the old file alone.
-  if (!written || !replacement.Commit()) return 0;
+  m_oldContentsCopyPath = replacement.KeptCopyPath();
+  if (!saved) return 0;
   // The file now holds exactly the table: nothing of it is unread or left out any more.
   m_fileIdentity = FileIdentity::OfPath(path);
   m_readStoppedOnError = 0;

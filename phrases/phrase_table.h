@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "container/block_array.h"
 #include "phrases/file_identity.h"
@@ -79,6 +80,9 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   // The path must not be null.
   int32_t Load(const char* path);
   int32_t Save(const char* path);
+  // After a Save that gave 0: the path of a copy of the file's old contents when they could
+  // not be put back (the file then holds other bytes), for telling the user; else empty.
+  const std::string& OldContentsCopyPath() const { return m_oldContentsCopyPath; }
 
   // What the last Load found in its file, for the questions to ask before a Save replaces it.
   // A successful Save makes the file it wrote the one remembered and clears the rest, since
@@ -111,4 +115,6 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   static bool MakeKey(const char* comp, PhraseEntry* key);
   // The index of the entry whose comp equals the key's, or kNotFound.
   int32_t IndexOf(const PhraseEntry& key);
+
+  std::string m_oldContentsCopyPath;
 };

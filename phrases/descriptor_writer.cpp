@@ -1,0 +1,45 @@
+#include "phrases/descriptor_writer.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+void CDescriptorWriter::Start(int descriptor, off_t offset) {
+  m_descriptor = descriptor;
+  m_offset = offset;
+  m_used = 0;
+  m_failed = false;
+}
+
+bool CDescriptorWriter::WriteThrough(const void* bytes, size_t length) {
+  if (!Flush()) return false;
+  if (length < kBufferSize) {
+    std::memcpy(m_buffer, bytes, length);
+    m_used = length;
+    return true;
+  }
+  return WriteAll(static_cast<const char*>(bytes), length);
+}
+
+bool CDescriptorWriter::Flush() {
+  if (m_failed) return false;
+  const bool written = WriteAll(m_buffer, m_used);
+  m_used = 0;
+  return written;
+}
+
+bool CDescriptorWriter::WriteAll(const char* bytes, size_t length) {
+  while (length > 0) {
+    const ssize_t written = pwrite(m_descriptor, bytes, length, m_offset);
+    if (written < 0 && errno == EINTR) continue;
+    // A write that takes nothing would take nothing again: the disk is full.
+    if (written <= 0) {
+      m_failed = true;
+      return false;
+    }
+    bytes += written;
+    length -= static_cast<size_t>(written);
+    m_offset += written;
+  }
+  return true;
+}
