@@ -1,56 +1,125 @@
 #include "call_faults.h"
 
-#include <sys/types.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdarg>
 
 namespace {
-CallFault* g_armed = nullptr;
+std::vector<CallFault*> g_armed;
+CreatedFileModes* g_createdFileModes = nullptr;
 
 bool ArmedFailure(FaultyCall call) {
-  return g_armed != nullptr && g_armed->ShouldFail(call);
+  bool fail = false;
+  // Every armed fault counts the call, so that each reaches its own nth one.
+  for (CallFault* fault : g_armed) fail = fault->ShouldFail(call) || fail;
+  return fail;
 }
 }  // namespace
 
-CallFault::CallFault(FaultyCall call, int nth, int error)
-    : m_call(call), m_remaining(nth), m_error(error) {
-  g_armed = this;
+CallFault::CallFault(FaultyCall call, int nth, int error, bool andAfterwards)
+    : m_call(call), m_remaining(nth), m_error(error), m_andAfterwards(andAfterwards) {
+  g_armed.push_back(this);
+}
+
+CallFault::CallFault(FaultyCall call, int nth, std::function<void()> action)
+    : m_call(call), m_remaining(nth), m_action(std::move(action)) {
+  g_armed.push_back(this);
 }
 
 CallFault::~CallFault() {
-  g_armed = nullptr;
+  g_armed.erase(std::find(g_armed.begin(), g_armed.end(), this));
 }
 
 bool CallFault::ShouldFail(FaultyCall call) {
-  if (call != m_call || m_remaining == 0 || --m_remaining != 0) return false;
+  if (call != m_call) return false;
+  if (m_remaining > 0) --m_remaining;
+  if (m_remaining > 0 || (m_reached && !m_andAfterwards)) return false;
   m_reached = true;
+  if (m_action) {
+    m_action();
+    return false;
+  }
   errno = m_error;
   return true;
 }
 
-extern "C" int __real_fsync(int descriptor);
-extern "C" int __real_rename(const char* from, const char* to);
-extern "C" int __real_fclose(FILE* stream);
-extern "C" ssize_t __real_read(int descriptor, void* buffer, size_t size);
+CreatedFileModes::CreatedFileModes() {
+  g_createdFileModes = this;
+}
 
-extern "C" int __wrap_fsync(int descriptor) {
+CreatedFileModes::~CreatedFileModes() {
+  g_createdFileModes = nullptr;
+}
+
+void CreatedFileModes::Note(int descriptor) {
+  struct stat status;
+  if (fstat(descriptor, &status) == 0) m_modes.push_back(status.st_mode & 07777);
+}
+
+extern "C" {
+int __real_fsync(int descriptor);
+ssize_t __real_read(int descriptor, void* buffer, size_t size);
+ssize_t __real_pread(int descriptor, void* buffer, size_t size, off_t offset);
+ssize_t __real_pwrite(int descriptor, const void* bytes, size_t size, off_t offset);
+int __real_ftruncate(int descriptor, off_t length);
+int __real_fchmod(int descriptor, mode_t mode);
+int __real_linkat(int fromDirectory, const char* from, int toDirectory, const char* to, int flags);
+int __real_renameat(int fromDirectory, const char* from, int toDirectory, const char* to);
+int __real_openat(int directory, const char* path, int flags, ...);
+
+int __wrap_fsync(int descriptor) {
   return ArmedFailure(FaultyCall::kFsync) ? -1 : __real_fsync(descriptor);
 }
 
-extern "C" int __wrap_rename(const char* from, const char* to) {
-  return ArmedFailure(FaultyCall::kRename) ? -1 : __real_rename(from, to);
-}
-
-// A failing close still releases the stream, as the real one does on an error.
-extern "C" int __wrap_fclose(FILE* stream) {
-  if (!ArmedFailure(FaultyCall::kFclose)) return __real_fclose(stream);
-  const int error = errno;
-  __real_fclose(stream);
-  errno = error;
-  return EOF;
-}
-
-extern "C" ssize_t __wrap_read(int descriptor, void* buffer, size_t size) {
+ssize_t __wrap_read(int descriptor, void* buffer, size_t size) {
   return ArmedFailure(FaultyCall::kRead) ? -1 : __real_read(descriptor, buffer, size);
+}
+
+ssize_t __wrap_pread(int descriptor, void* buffer, size_t size, off_t offset) {
+  return ArmedFailure(FaultyCall::kPread) ? -1 : __real_pread(descriptor, buffer, size, offset);
+}
+
+ssize_t __wrap_pwrite(int descriptor, const void* bytes, size_t size, off_t offset) {
+  return ArmedFailure(FaultyCall::kPwrite) ? -1 : __real_pwrite(descriptor, bytes, size, offset);
+}
+
+int __wrap_ftruncate(int descriptor, off_t length) {
+  return ArmedFailure(FaultyCall::kFtruncate) ? -1 : __real_ftruncate(descriptor, length);
+}
+
+int __wrap_fchmod(int descriptor, mode_t mode) {
+  return ArmedFailure(FaultyCall::kFchmod) ? -1 : __real_fchmod(descriptor, mode);
+}
+
+int __wrap_linkat(int fromDirectory, const char* from, int toDirectory, const char* to, int flags) {
+  return ArmedFailure(FaultyCall::kLinkat)
+             ? -1
+             : __real_linkat(fromDirectory, from, toDirectory, to, flags);
+}
+
+int __wrap_renameat(int fromDirectory, const char* from, int toDirectory, const char* to) {
+  return ArmedFailure(FaultyCall::kRenameat)
+             ? -1
+             : __real_renameat(fromDirectory, from, toDirectory, to);
+}
+
+int __wrap_openat(int directory, const char* path, int flags, ...) {
+  mode_t mode = 0;
+  const bool creates = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+  if (creates) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = static_cast<mode_t>(va_arg(arguments, int));
+    va_end(arguments);
+  }
+  if ((flags & O_TMPFILE) == O_TMPFILE && ArmedFailure(FaultyCall::kUnnamedOpen)) return -1;
+  const int descriptor = __real_openat(directory, path, flags, mode);
+  if (creates && descriptor >= 0 && g_createdFileModes != nullptr) {
+    g_createdFileModes->Note(descriptor);
+  }
+  return descriptor;
+}
 }

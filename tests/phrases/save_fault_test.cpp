@@ -1,6 +1,7 @@
-// Save on the real kernel when the new file cannot be written: each fault must leave the old
-// file byte for byte as it was and no temporary file behind, and once the fault is gone the
-// next Save must succeed.
+// Save on the real kernel when the new file cannot be written or put in place, and when the
+// Save is killed or its directory moved: each fault must leave the old contents byte for byte
+// as they were and nothing of the Save behind, and once the fault is gone the next Save must
+// succeed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
@@ -11,30 +12,23 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "call_faults.h"
 #include "child_process.h"
 #include "phrases/phrase_table.h"
+#include "save_fixture.h"
 #include "table_contents.h"
 #include "test_files.h"
 
 namespace {
-
-const std::string kOldBytes = "old = 1\r\nolder = 2\r\n";
-
-std::string Failure(const std::string& what) {
-  return what + ": " + std::strerror(errno);
-}
-
-std::string Skip(const std::string& why) {
-  return kSkipPrefix + Failure(why);
-}
 
 bool WriteProcFile(const char* path, const std::string& text) {
   const int file = open(path, O_WRONLY);
@@ -127,73 +121,12 @@ bool SetImmutable(const std::string& path, bool immutable) {
   return done;
 }
 
-// What a Save must leave under a fault.
-std::string Unchanged(const std::string& names = "userdef.txt") {
-  return "Save gave 0; the file holds the old bytes; the directory holds " + names;
-}
-
-// What a Save must leave once the fault is gone.
-std::string Saved(const std::string& names = "userdef.txt") {
-  return "Save gave 1; the file holds the new bytes; the directory holds " + names;
-}
-
-// A directory for the phrase file, and a table of about 100 KB that Save is asked to put in
-// place of the old file.
-class SaveFault : public testing::Test {
- protected:
-  void SetUp() override { FillTable(5000); }
-
-  // Fills the table with `count` generated entries and notes what a Save of it writes.
-  void FillTable(int count) {
-    m_table.RemoveAll();
-    AddGenerated(m_table, count);
-    m_newBytes.clear();
-    for (const auto& [comp, phrase] : ContentsOf(m_table)) {
-      m_newBytes += comp + " = " + phrase + "\r\n";
-    }
-  }
-
-  std::string Target() const { return m_directory.File("userdef.txt"); }
-
-  // What a Save left behind, in a form that shows every difference at once.
-  std::string Outcome(int32_t saved) const { return OutcomeIn(saved, m_directory.path()); }
-
-  std::string OutcomeIn(int32_t saved, const std::string& directory) const {
-    const std::string target = directory + "/userdef.txt";
-    const std::string bytes = ReadFileBytes(target);
-    std::string outcome = "Save gave " + std::to_string(saved) + "; the file holds " +
-                          (bytes == kOldBytes    ? "the old bytes"
-                           : bytes == m_newBytes ? "the new bytes"
-                                                 : "other bytes") +
-                          "; the directory holds";
-    for (const std::string& name : ListDirectory(directory)) outcome += " " + name;
-    return outcome;
-  }
-
-  // The outcome of a Save under a fault, then of the next Save once `undo` has removed it.
-  std::string FaultThenRecovery(const std::string& directory,
-                                const std::function<std::string()>& undo) {
-    const std::string failed =
-        OutcomeIn(m_table.Save((directory + "/userdef.txt").c_str()), directory);
-    const std::string problem = undo();
-    if (!problem.empty()) return problem;
-    return failed + "; then " +
-           OutcomeIn(m_table.Save((directory + "/userdef.txt").c_str()), directory);
-  }
-
-  void ExpectReport(const std::string& report, const std::string& expected) {
-    if (report.rfind(kSkipPrefix, 0) == 0) GTEST_SKIP() << report.substr(sizeof(kSkipPrefix) - 1);
-    EXPECT_EQ(report, expected);
-  }
-
-  TemporaryDirectory m_directory;
-  CPhraseTable m_table;
-  std::string m_newBytes;  // what a Save of m_table writes
-};
+using SaveFault = SaveTest;
 
 struct DiskFullCase {
   const char* name;
   off_t leaveFree;
+  bool secondLink;  // the file has a second name, so Save writes it in place
 };
 
 class SaveOnAFullDisk : public SaveFault, public testing::WithParamInterface<DiskFullCase> {};
@@ -201,10 +134,14 @@ class SaveOnAFullDisk : public SaveFault, public testing::WithParamInterface<Dis
 TEST_P(SaveOnAFullDisk, KeepsTheOldFile) {
   const std::string mountPoint = m_directory.File("disk");
   ASSERT_EQ(mkdir(mountPoint.c_str(), 0755), 0);
+  const std::string names = GetParam().secondLink ? "second.txt userdef.txt" : "userdef.txt";
   const std::string report = RunInChild([&]() -> std::string {
     std::string problem = MountSmallTmpfs(mountPoint, 256 * 1024);
     if (problem.empty()) {
       WriteFileBytes(mountPoint + "/userdef.txt", kOldBytes);
+      if (GetParam().secondLink) {
+        link((mountPoint + "/userdef.txt").c_str(), (mountPoint + "/second.txt").c_str());
+      }
       problem = FillFileSystem(mountPoint + "/filler", GetParam().leaveFree);
     }
     if (!problem.empty()) return problem;
@@ -212,12 +149,14 @@ TEST_P(SaveOnAFullDisk, KeepsTheOldFile) {
       return unlink((mountPoint + "/filler").c_str()) == 0 ? "" : Failure("unlink");
     });
   });
-  ExpectReport(report, Unchanged("filler userdef.txt") + "; then " + Saved());
+  ExpectReport(report, Unchanged("filler " + names) + "; then " + Saved(names));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernel, SaveOnAFullDisk,
-                         testing::Values(DiskFullCase{"NoRoomAtAll", 0},
-                                         DiskFullCase{"RoomForAPart", 16 * 1024}),
+                         testing::Values(DiskFullCase{"NoRoomAtAll", 0, false},
+                                         DiskFullCase{"RoomForAPart", 16 * 1024, false},
+                                         DiskFullCase{"InPlaceNoRoomForTheCopy", 0, true},
+                                         DiskFullCase{"InPlaceRoomForAPart", 16 * 1024, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveFault, ReadOnlyTargetIsLeftAlone) {
@@ -337,6 +276,7 @@ struct CallFaultCase {
   int nth;  // which call of it in one Save fails
   int error;
   std::string outcome;
+  bool unnamedFiles = true;  // whether the file system is to offer files without a name
 };
 
 class SaveWhenACallFails : public SaveFault, public testing::WithParamInterface<CallFaultCase> {};
@@ -345,6 +285,10 @@ TEST_P(SaveWhenACallFails, ReportsIt) {
   WriteFileBytes(Target(), kOldBytes);
   std::string outcome;
   {
+    std::optional<CallFault> noUnnamedFiles;
+    if (!GetParam().unnamedFiles) {
+      noUnnamedFiles.emplace(FaultyCall::kUnnamedOpen, 1, EOPNOTSUPP, true);
+    }
     CallFault fault(GetParam().call, GetParam().nth, GetParam().error);
     outcome = Outcome(m_table.Save(Target().c_str()));
     EXPECT_TRUE(fault.Reached()) << "Save never made the call that was to fail";
@@ -356,28 +300,245 @@ TEST_P(SaveWhenACallFails, ReportsIt) {
 INSTANTIATE_TEST_SUITE_P(
     Calls, SaveWhenACallFails,
     testing::Values(
+        CallFaultCase{"CreatingTheFile", FaultyCall::kUnnamedOpen, 1, ENOSPC, Unchanged()},
+        CallFaultCase{"Writing", FaultyCall::kPwrite, 1, ENOSPC, Unchanged()},
+        CallFaultCase{"SettingTheBits", FaultyCall::kFchmod, 1, EIO, Unchanged()},
         CallFaultCase{"FsyncOfTheFile", FaultyCall::kFsync, 1, EIO, Unchanged()},
-        CallFaultCase{"Close", FaultyCall::kFclose, 1, EIO, Unchanged()},
-        CallFaultCase{"Rename", FaultyCall::kRename, 1, EXDEV, Unchanged()},
+        CallFaultCase{"NamingTheFile", FaultyCall::kLinkat, 1, EIO, Unchanged()},
+        CallFaultCase{"Rename", FaultyCall::kRenameat, 1, EXDEV, Unchanged()},
+        CallFaultCase{"NamedFileWriting", FaultyCall::kPwrite, 1, ENOSPC, Unchanged(), false},
+        CallFaultCase{"NamedFileRename", FaultyCall::kRenameat, 1, EXDEV, Unchanged(), false},
         // The rename has happened: the new file is whole, but it is not known to be on disk.
         CallFaultCase{
             "FsyncOfTheDirectory", FaultyCall::kFsync, 2, EIO,
             "Save gave 0; the file holds the new bytes; the directory holds userdef.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A crash between writing the temporary file and renaming it leaves the file behind. Load
-// reads the phrase file alone, and the next Save neither trips over it nor touches it.
-TEST_F(SaveFault, TemporaryFileLeftByACrashIsIgnored) {
-  WriteFileBytes(Target(), kOldBytes);
-  const std::string leftOver = m_directory.File(".userdef.txt.00000000deadbeef");
-  WriteFileBytes(leftOver, "new = 1\r\nnewer = ");
-  CPhraseTable loaded;
-  EXPECT_EQ(loaded.Load(Target().c_str()), 2);
-  EXPECT_EQ(ContentsOf(loaded), (Contents{{"old", "1"}, {"older", "2"}}));
-  EXPECT_EQ(Outcome(m_table.Save(Target().c_str())),
-            Saved(".userdef.txt.00000000deadbeef userdef.txt"));
-  EXPECT_EQ(ReadFileBytes(leftOver), "new = 1\r\nnewer = ");
+// A file with a second name is written in place, after a synced copy of its old contents.
+class SaveInPlace : public SaveFault {
+ protected:
+  void SetUp() override {
+    SaveFault::SetUp();
+    WriteFileBytes(Target(), kOldBytes);
+    ASSERT_EQ(link(Target().c_str(), SecondName().c_str()), 0);
+  }
+
+  std::string SecondName() const { return m_directory.File("second.txt"); }
+
+  // The outcome, and what the second name holds.
+  std::string InPlaceOutcome(int32_t saved) const {
+    return Outcome(saved) + "; the second name holds " + Holds(SecondName());
+  }
+};
+
+struct InPlaceFaultCase {
+  const char* name;
+  FaultyCall call;
+  int nth;  // which call of it in one Save fails
+  int error;
+};
+
+class SaveInPlaceWhenACallFails : public SaveInPlace,
+                                  public testing::WithParamInterface<InPlaceFaultCase> {};
+
+TEST_P(SaveInPlaceWhenACallFails, PutsTheOldContentsBack) {
+  std::string outcome;
+  {
+    CallFault fault(GetParam().call, GetParam().nth, GetParam().error);
+    outcome = InPlaceOutcome(m_table.Save(Target().c_str()));
+    EXPECT_TRUE(fault.Reached()) << "Save never made the call that was to fail";
+  }
+  EXPECT_EQ(outcome, Unchanged("second.txt userdef.txt") + "; the second name holds the old bytes");
+  EXPECT_EQ(m_table.OldContentsCopyPath(), "");
+  EXPECT_EQ(InPlaceOutcome(m_table.Save(Target().c_str())),
+            Saved("second.txt userdef.txt") + "; the second name holds the new bytes");
 }
+
+// The table is 100 KB: the copy is written with one pwrite, the new contents with two.
+INSTANTIATE_TEST_SUITE_P(
+    Calls, SaveInPlaceWhenACallFails,
+    testing::Values(InPlaceFaultCase{"CreatingTheCopy", FaultyCall::kUnnamedOpen, 1, ENOSPC},
+                    InPlaceFaultCase{"ReadingTheOldContents", FaultyCall::kPread, 1, EIO},
+                    InPlaceFaultCase{"WritingTheCopy", FaultyCall::kPwrite, 1, ENOSPC},
+                    InPlaceFaultCase{"FsyncOfTheCopy", FaultyCall::kFsync, 1, EIO},
+                    InPlaceFaultCase{"NamingTheCopy", FaultyCall::kLinkat, 1, EIO},
+                    InPlaceFaultCase{"FsyncOfTheDirectory", FaultyCall::kFsync, 2, EIO},
+                    InPlaceFaultCase{"Truncating", FaultyCall::kFtruncate, 1, EIO},
+                    InPlaceFaultCase{"WritingTheNewContents", FaultyCall::kPwrite, 2, ENOSPC},
+                    InPlaceFaultCase{"FlushingTheNewContents", FaultyCall::kPwrite, 3, ENOSPC},
+                    InPlaceFaultCase{"FsyncOfTheNewContents", FaultyCall::kFsync, 3, EIO}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RestoreFaultCase {
+  const char* name;
+  FaultyCall call;
+  int nth;  // this call of it and every later one in the Save fail
+  const char* fileHolds;
+};
+
+class SaveInPlaceWhenRestoringFails : public SaveInPlace,
+                                      public testing::WithParamInterface<RestoreFaultCase> {};
+
+// The copy is then all the user has of the old contents: it stays, and Save says where.
+TEST_P(SaveInPlaceWhenRestoringFails, KeepsTheCopyAndSaysWhere) {
+  std::string outcome;
+  {
+    CallFault fault(GetParam().call, GetParam().nth, EIO, true);
+    outcome = Outcome(m_table.Save(Target().c_str()));
+  }
+  const std::string keptCopy = m_table.OldContentsCopyPath();
+  EXPECT_EQ(outcome, std::string("Save gave 0; the file holds ") + GetParam().fileHolds +
+                         "; the directory holds second.txt tarnel-old-contents-* userdef.txt");
+  EXPECT_EQ(keptCopy.rfind(m_directory.File("tarnel-old-contents-"), 0), 0u) << keptCopy;
+  EXPECT_EQ(ReadFileBytes(keptCopy), kOldBytes);
+  // The next Save leaves the copy to the user.
+  EXPECT_EQ(Outcome(m_table.Save(Target().c_str())),
+            Saved("second.txt tarnel-old-contents-* userdef.txt"));
+  EXPECT_EQ(m_table.OldContentsCopyPath(), "");
+  EXPECT_EQ(ReadFileBytes(keptCopy), kOldBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, SaveInPlaceWhenRestoringFails,
+    testing::Values(
+        RestoreFaultCase{"Truncating", FaultyCall::kFtruncate, 1, "the old bytes"},
+        RestoreFaultCase{"WritingTheNewContents", FaultyCall::kPwrite, 2, "other bytes"},
+        // Put back but not known to be on disk, so the copy is kept as well.
+        RestoreFaultCase{"FsyncOfTheNewContents", FaultyCall::kFsync, 3, "the old bytes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Runs a Save of `table` to `target` in a forked child, with `arm` making its faults first,
+// and tells how the child ended: "killed", "saved" or "not saved".
+std::string SaveInChild(CPhraseTable& table, const std::string& target,
+                        const std::function<void(std::vector<std::unique_ptr<CallFault>>&)>& arm) {
+  const pid_t child = fork();
+  if (child < 0) return Failure("fork");
+  if (child == 0) {
+    std::vector<std::unique_ptr<CallFault>> faults;
+    arm(faults);
+    _exit(table.Save(target.c_str()) == 1 ? 0 : 1);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return "killed";
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "saved" : "not saved";
+}
+
+struct KillCase {
+  const char* name;
+  bool unnamedFiles;  // whether the file system is to offer files without a name
+  bool secondLink;    // the file has a second name, so Save writes it in place
+  FaultyCall call;    // the Save is killed just before its first call of this
+  int nth;
+  const char* leftByTheKill;  // the names in the directory after the kill
+  const char* leftByTheNextSave;
+};
+
+class SaveKilled : public SaveFault, public testing::WithParamInterface<KillCase> {};
+
+TEST_P(SaveKilled, LeavesNothingThatTheNextSaveKeeps) {
+  WriteFileBytes(Target(), kOldBytes);
+  if (GetParam().secondLink) {
+    ASSERT_EQ(link(Target().c_str(), m_directory.File("second.txt").c_str()), 0);
+  }
+  const std::string ending = SaveInChild(m_table, Target(), [this](auto& faults) {
+    if (!GetParam().unnamedFiles) {
+      faults.push_back(std::make_unique<CallFault>(FaultyCall::kUnnamedOpen, 1, EOPNOTSUPP, true));
+    }
+    faults.push_back(
+        std::make_unique<CallFault>(GetParam().call, GetParam().nth, [] { raise(SIGKILL); }));
+  });
+  ASSERT_EQ(ending, "killed");
+  EXPECT_EQ(NamesIn(m_directory.path()), GetParam().leftByTheKill);
+  EXPECT_EQ(Outcome(m_table.Save(Target().c_str())), Saved(GetParam().leftByTheNextSave));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kernel, SaveKilled,
+    testing::Values(KillCase{"UnnamedFileWhileWriting", true, false, FaultyCall::kPwrite, 1,
+                             "userdef.txt", "userdef.txt"},
+                    KillCase{"UnnamedFileJustBeforeTheRename", true, false, FaultyCall::kRenameat,
+                             1, ".tarnel-save-* userdef.txt", "userdef.txt"},
+                    KillCase{"NamedFileWhileWriting", false, false, FaultyCall::kPwrite, 1,
+                             ".tarnel-save-* userdef.txt", "userdef.txt"},
+                    KillCase{"NamedFileJustBeforeTheRename", false, false, FaultyCall::kRenameat, 1,
+                             ".tarnel-save-* userdef.txt", "userdef.txt"},
+                    // The file holds only part of the new contents: the copy of the old ones stays.
+                    KillCase{"InPlaceWhileWriting", true, true, FaultyCall::kPwrite, 3,
+                             "second.txt tarnel-old-contents-* userdef.txt",
+                             "second.txt tarnel-old-contents-* userdef.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A Save that finds another Save's temporary file while that one runs leaves it alone, so
+// both succeed.
+TEST_F(SaveFault, RunningSavesTemporaryFileIsLeftAlone) {
+  WriteFileBytes(Target(), kOldBytes);
+  int ready[2];
+  int go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  // The first Save writes a named temporary file and waits before syncing it.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    CallFault noUnnamedFiles(FaultyCall::kUnnamedOpen, 1, EOPNOTSUPP, true);
+    CallFault pause(FaultyCall::kFsync, 1, [&] {
+      char signal = 'r';
+      if (write(ready[1], &signal, 1) != 1 || read(go[0], &signal, 1) != 1) _exit(2);
+    });
+    _exit(m_table.Save(Target().c_str()) == 1 ? 0 : 1);
+  }
+  char signal = 0;
+  ASSERT_EQ(read(ready[0], &signal, 1), 1);
+  const std::string secondSave = Outcome(m_table.Save(Target().c_str()));
+  ASSERT_EQ(write(go[1], &signal, 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(secondSave, Saved(".tarnel-save-* userdef.txt"));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first Save failed";
+  EXPECT_EQ(Outcome(1), Saved());
+  for (const int descriptor : {ready[0], ready[1], go[0], go[1]}) close(descriptor);
+}
+
+struct MovedDirectoryCase {
+  const char* name;
+  bool unnamedFiles;
+  bool secondLink;
+};
+
+class SaveWhileTheDirectoryMoves : public SaveFault,
+                                   public testing::WithParamInterface<MovedDirectoryCase> {};
+
+// The directory is renamed just before the first fsync; every later step still reaches it.
+TEST_P(SaveWhileTheDirectoryMoves, FinishesInItsNewPlace) {
+  const std::string before = m_directory.File("before");
+  const std::string after = m_directory.File("after");
+  ASSERT_EQ(mkdir(before.c_str(), 0755), 0);
+  WriteFileBytes(before + "/userdef.txt", kOldBytes);
+  if (GetParam().secondLink) {
+    ASSERT_EQ(link((before + "/userdef.txt").c_str(), (before + "/second.txt").c_str()), 0);
+  }
+  int32_t saved = 0;
+  {
+    std::optional<CallFault> noUnnamedFiles;
+    if (!GetParam().unnamedFiles) {
+      noUnnamedFiles.emplace(FaultyCall::kUnnamedOpen, 1, EOPNOTSUPP, true);
+    }
+    CallFault move(FaultyCall::kFsync, 1, [&] { rename(before.c_str(), after.c_str()); });
+    saved = m_table.Save((before + "/userdef.txt").c_str());
+    EXPECT_TRUE(move.Reached());
+  }
+  EXPECT_EQ(ListDirectory(m_directory.path()), std::vector<std::string>{"after"});
+  EXPECT_EQ(OutcomeIn(saved, after),
+            Saved(GetParam().secondLink ? "second.txt userdef.txt" : "userdef.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernel, SaveWhileTheDirectoryMoves,
+                         testing::Values(MovedDirectoryCase{"UnnamedFile", true, false},
+                                         MovedDirectoryCase{"NamedFile", false, false},
+                                         MovedDirectoryCase{"InPlace", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveFault, DirectoryNamedLikeTheTargetIsLeftAlone) {
   ASSERT_EQ(mkdir(Target().c_str(), 0755), 0);

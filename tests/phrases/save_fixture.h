@@ -1,0 +1,57 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "phrases/phrase_table.h"
+#include "test_files.h"
+
+// What the phrase file holds before each Save under test.
+inline const std::string kOldBytes = "old = 1\r\nolder = 2\r\n";
+
+// `what` and the text of errno.
+std::string Failure(const std::string& what);
+// A report saying that the machine cannot provide the condition, and why.
+std::string Skip(const std::string& why);
+
+// A directory for the phrase file, and a table of about 100 KB that Save is asked to put in
+// place of the old file.
+class SaveTest : public testing::Test {
+ protected:
+  void SetUp() override { FillTable(5000); }
+
+  // Fills the table with `count` generated entries and notes what a Save of it writes.
+  void FillTable(int count);
+
+  std::string Target() const { return m_directory.File("userdef.txt"); }
+
+  // What a Save left behind, in a form that shows every difference at once: the result, what
+  // the file holds and the names in its directory (as NamesIn shows them).
+  std::string Outcome(int32_t saved) const { return OutcomeIn(saved, m_directory.path()); }
+  std::string OutcomeIn(int32_t saved, const std::string& directory,
+                        const std::string& file = "userdef.txt") const;
+  // What a file holds: "the old bytes", "the new bytes" or "other bytes".
+  std::string Holds(const std::string& path) const;
+
+  // The outcome of a Save under a fault, then of the next Save once `undo` has removed it.
+  std::string FaultThenRecovery(const std::string& directory,
+                                const std::function<std::string()>& undo);
+
+  // Skips the test for a report of a condition the machine cannot provide; else compares.
+  void ExpectReport(const std::string& report, const std::string& expected);
+
+  TemporaryDirectory m_directory;
+  CPhraseTable m_table;
+  std::string m_newBytes;  // what a Save of m_table writes
+};
+
+// The names in `directory`, sorted, between spaces; a name ending in 16 random hexadecimal
+// digits shows them as "*".
+std::string NamesIn(const std::string& directory);
+
+// What a Save must leave under a fault.
+std::string Unchanged(const std::string& names = "userdef.txt");
+// What a Save must leave once the fault is gone.
+std::string Saved(const std::string& names = "userdef.txt");
