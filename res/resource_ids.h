@@ -26,6 +26,7 @@ inline constexpr int kIdsLinkNotOpened = 41;
 inline constexpr int kIdsUndoFailed = 42;
 inline constexpr int kIdsFindNotFound = 50;
 inline constexpr int kIdsCharacterNotInEncoding = 60;
+inline constexpr int kIdsOldContentsKept = 70;
 
 // Controls of the About box.
 inline constexpr int kIdAboutLink = 1003;

@@ -16,6 +16,10 @@ constexpr platform::StringResource kStrings[] = {
     {kIdsSaveFailed,
      "The phrase file could not be saved!\nYour changes are not on disk yet; keep the program "
      "open and try Save again."},
+    {kIdsOldContentsKept,
+     "The phrase file could not be saved, and its old contents could not be put back into "
+     "it.\nA copy of the old contents is kept in:\n%1\nYour changes are not on disk yet; keep "
+     "the program open and try Save again."},
     {kIdsPhraseNotKeepable,
      "The phrase holds a line break or a control character that the phrase file cannot keep.\n"
      "Remove it from the phrase and try again."},

@@ -113,7 +113,16 @@ bool CMainDlg::SaveTable() {
   // Closing the program after an unnoticed failure would lose the changes, so it is told.
   const bool saved = PrepareSaveDirectory(m_fileLocation.savePath) &&
                      m_table.Save(m_fileLocation.savePath.c_str()) != 0;
-  if (!saved) ShowMessageBox(kIdsSaveFailed, MessageBoxStyle::kOk);
+  if (!saved) {
+    // When the file holds neither the old contents nor the new, the user must know where
+    // the old ones are.
+    const std::string& keptCopy = m_table.OldContentsCopyPath();
+    if (keptCopy.empty()) {
+      ShowMessageBox(kIdsSaveFailed, MessageBoxStyle::kOk);
+    } else {
+      ShowMessageBox(kIdsOldContentsKept, MessageBoxStyle::kOk, {keptCopy.c_str()});
+    }
+  }
   if (saved) m_history.MarkSaved();
   return saved;
 }

@@ -3,8 +3,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <cerrno>
 #include <string>
 
+#include <unistd.h>
+
+#include "tests/phrases/call_faults.h"
 #include "tests/ui/main_dialog_fixture.h"
 
 namespace {
@@ -225,6 +229,27 @@ TEST_F(MainDialogTest, AFailedSaveIsTold) {
   Click(kIdAdd);
   Click(kIdSave);
   EXPECT_EQ(messages, std::vector<QString>{Message(kIdsSaveFailed)});
+}
+
+// A file with a second name is written in place; when its old contents cannot be put back
+// either, the message says where their copy is.
+TEST_F(MainDialogTest, AFailedSaveThatKeepsACopySaysWhere) {
+  OpenWith(kSample);
+  const std::string second = application.Directory() + "/second.txt";
+  ASSERT_EQ(link(application.PhraseFilePath().c_str(), second.c_str()), 0);
+  Type(kIdCompEdit, "new");
+  Type(kIdPhraseEdit, "entry");
+  Click(kIdAdd);
+  {
+    // The copy is written, then every write fails: the new contents and the restoring.
+    CallFault fault(FaultyCall::kPwrite, 2, EIO, true);
+    Click(kIdSave);
+  }
+  const QStringList copies =
+      QDir(QString::fromStdString(application.Directory())).entryList({"tarnel-old-contents-*"});
+  ASSERT_EQ(copies.size(), 1);
+  const QString copy = QString::fromStdString(application.Directory()) + "/" + copies[0];
+  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsOldContentsKept).replace("%1", copy)});
 }
 
 TEST_F(MainDialogTest, TypingSelectsTheExactMatchAndLeavesThePhraseBoxAlone) {
