@@ -1,6 +1,7 @@
 // The main dialog on a table of a million entries: opening it (loading the file and painting
 // the first rows), repainting the visible rows, typing a comp that selects a row far down, and
-// undoing a RemoveAll of every entry. Runs on Qt's offscreen platform.
+// undoing a RemoveAll of every entry, and a Find step that visits every entry. Runs on Qt's
+// offscreen platform.
 
 #include <benchmark/benchmark.h>
 
@@ -135,6 +136,44 @@ void UndoRemoveAll(benchmark::State& state, int32_t) {
   }
 }
 
+// The first comp of 20 characters that the comp box accepts as typed: a text that no other
+// comp or phrase holds, since the phrases are shorter and the comps random.
+std::string LongComp() {
+  for (const PhraseEntry& entry : PhraseDataOfSize(kEntries).sorted) {
+    if (entry.compLen == 20 && entry.comp[0] != '.') return std::string(entry.comp, 20);
+  }
+  return {};
+}
+
+// A Find step at its worst, up to the repainted list: the text is in the selected entry alone,
+// so Next visits every other entry before it comes round to that one again.
+void FindStepRoundTheList(benchmark::State& state, int32_t) {
+  CMainDlg dialog;
+  dialog.Create();
+  platform::VirtualListView* list = ListOf(dialog);
+  const QString text = QString::fromStdString(LongComp());
+  QTest::keyClicks(dialog.Window()->Control(kIdCompEdit), text);
+  const int32_t row = list->SelectedItem();
+  QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
+  auto* find = dialog.Window()->findChild<platform::DialogWindow*>();
+  if (row < 0 || find == nullptr) {
+    state.SkipWithError("no entry selected, or no Find window");
+    return;
+  }
+  QTest::keyClicks(find->Control(kIdFindText), text);
+  QImage image = ImageFor(dialog);
+  for (auto _ : state) {
+    TimeManually(state, [&] {
+      QTest::mouseClick(find->Control(kIdFindNext), Qt::LeftButton);
+      PaintRows(dialog, image);
+    });
+    if (list->SelectedItem() != row) {
+      state.SkipWithError("the text was found in another entry");
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +184,8 @@ int main(int argc, char** argv) {
   RegisterBench("repaint_visible_rows", "editor", kEntries, RepaintVisibleRows);
   RegisterBench("type_far_comp", "editor", kEntries, TypeFarComp)->UseManualTime();
   RegisterBench("undo_remove_all", "editor", kEntries, UndoRemoveAll)->UseManualTime();
+  RegisterBench("find_step_round_the_list", "editor", kEntries, FindStepRoundTheList)
+      ->UseManualTime();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
