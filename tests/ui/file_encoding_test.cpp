@@ -105,6 +105,22 @@ TEST_F(MainDialogTest, AnEditedPhraseIsWrittenInTheFileEncoding) {
   EXPECT_EQ(PhraseFile(), "bad = \xD6\xD0\r\nnh = \xC4\xE3\xBA\xC3\r\n");
 }
 
+// 1000 bytes that GB18030 decodes to nothing show as 1000 replacement marks, which GB18030
+// would write in 4000 bytes: the box still lets them be shortened, and takes nothing more.
+TEST_F(MainDialogTest, AnEntryLongerInTheEncodingThanItsBytesCanBeShortened) {
+  OpenWith("bad = " + std::string(1000, '\xFF') + "\r\nnh = \xC4\xE3\xBA\xC3\r\n");
+  ClickRow(0);
+  QLineEdit* phrase = Edit(kIdPhraseEdit);
+  ASSERT_EQ(phrase->text(), QString(1000, QChar::ReplacementCharacter));
+  phrase->setFocus();
+  phrase->end(false);
+  QTest::keyClick(phrase, Qt::Key_Backspace);
+  EXPECT_EQ(phrase->text(), QString(999, QChar::ReplacementCharacter));
+  QTest::keyClick(phrase, 'x');
+  EXPECT_EQ(phrase->text(), QString(999, QChar::ReplacementCharacter));
+  EXPECT_TRUE(messages.empty());
+}
+
 struct RefusalCase {
   const char* name;
   const char* text;       // typed or pasted, UTF-8
