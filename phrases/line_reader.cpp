@@ -86,7 +86,12 @@ bool CLineReader::ReadRaw(char* buffer, int size) {
     length += static_cast<size_t>(stop - run);
     m_chunkNext += static_cast<size_t>(stop - run);
     if (stop == runEnd) continue;
-    if (*stop == kEndOfInput) break;  // Left in the chunk, so that every later read ends here too.
+    if (*stop == kEndOfInput) {
+      // Left in the chunk, so that every later read ends here too, unless the lines behind it
+      // are to be noted: then the rest is read through, and the input is over.
+      if (length == 0 && m_passedOver != nullptr) PassOverTheRest();
+      break;
+    }
     ++m_chunkNext;
     if (*stop == '\n') {
       buffer[length++] = '\n';
@@ -105,6 +110,23 @@ bool CLineReader::ReadRaw(char* buffer, int size) {
   if (m_lineEnded) ++m_lineNumber;
   m_lineEnded = buffer[length - 1] == '\n';
   return true;
+}
+
+void CLineReader::PassOverTheRest() {
+  ++m_chunkNext;  // the Ctrl-Z
+  int32_t lineNumber = m_lineEnded ? m_lineNumber + 1 : m_lineNumber;
+  bool holdsText = false;
+  while (m_chunkNext < m_chunkEnd || Refill()) {
+    const char byte = m_chunk[m_chunkNext++];
+    if (byte == '\n') {
+      if (holdsText) m_passedOver->Note(lineNumber);
+      holdsText = false;
+      ++lineNumber;
+    } else if (byte != ' ' && byte != '\t' && byte != '\r') {
+      holdsText = true;
+    }
+  }
+  if (holdsText) m_passedOver->Note(lineNumber);
 }
 
 char* CLineReader::ReadLine(char* buffer, int size) {

@@ -41,7 +41,9 @@ class CLineReader {
   // The number of the line of the file (from 1) that the last line handed out belongs to; the
   // pieces of a long line share it.
   int32_t LineNumber() const { return m_lineNumber; }
-  // From now on, the lines passed over are noted in `skipped` (which must outlive the reading).
+  // From now on, the lines passed over are noted in `skipped` (which must outlive the reading),
+  // and so are the lines behind a Ctrl-Z that hold more than blanks, the one holding the Ctrl-Z
+  // included when something follows it there.
   void NotePassedOverLinesIn(CSkippedLines* skipped) { m_passedOver = skipped; }
 
  private:
@@ -52,6 +54,8 @@ class CLineReader {
   // Moves the next bytes of the file into the chunk. False at the end of the file or on a read
   // error; either is remembered, and no read is tried after it.
   bool Refill();
+  // At a Ctrl-Z: reads the rest of the file, noting the lines in it that hold more than blanks.
+  void PassOverTheRest();
 
   char m_commentChar;
   int m_descriptor = -1;

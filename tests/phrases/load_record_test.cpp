@@ -60,10 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
                     1},
         SkippedCase{"LfAndCrLfEndLinesLoneCrDoesNot", "a = 1\rX\nb = 2\r\nC\n", 1, 3},
         SkippedCase{"ByteOrderMarkIsNoLine", "\xEF\xBB\xBF# c\na = 1\n", 1, 1},
-        SkippedCase{"NothingBehindCtrlZIsRead",
+        SkippedCase{"LinesBehindCtrlZ",
                     "a = 1\n\x1a"
-                    "# c\nX\n",
-                    0, 0}),
+                    "b = 2\r\n \r\n# c",
+                    2, 2},
+        SkippedCase{"RestOfTheCtrlZLine", "a = 1\x1a tail\n", 1, 1},
+        SkippedCase{"CtrlZAsTheLastByte", "a = 1\r\n\x1a", 0, 0},
+        SkippedCase{"OnlyBlanksBehindCtrlZ", "a = 1\x1a \r\n\t\n", 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A path that a Load must refuse at once, made by `make` in `directory`.
