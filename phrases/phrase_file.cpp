@@ -52,7 +52,11 @@ int32_t CPhraseTable::ParseLine(const char* line, PhraseEntry* entry) {
 
 int32_t CPhraseTable::Load(const char* path) {
   CLineReader reader(kCommentChar);
-  if (!reader.Open(path)) return 0;
+  if (!reader.Open(path)) {
+    // What stands there is no change of another program's that a Save should ask about.
+    m_fileIdentity = FileIdentity::OfPath(path);
+    return 0;
+  }
   CSkippedLines skipped;
   reader.NotePassedOverLinesIn(&skipped);
   reader.SkipByteOrderMark();

@@ -88,7 +88,8 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   // A successful Save makes the file it wrote the one remembered and clears the rest, since
   // that file holds exactly the table.
   //
-  // The file Load read, as it was when opened; "no file" until a Load has opened one.
+  // The file Load read, as it was when opened; when it could not be opened, whatever stood at
+  // the path then ("no file" when nothing did, and before any Load).
   FileIdentity m_fileIdentity;
   // 1 when the reading stopped on a read error, so that the file holds more than the table.
   int32_t m_readStoppedOnError = 0;

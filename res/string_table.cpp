@@ -23,6 +23,22 @@ constexpr platform::StringResource kStrings[] = {
     {kIdsPhraseNotKeepable,
      "The phrase holds a line break or a control character that the phrase file cannot keep.\n"
      "Remove it from the phrase and try again."},
+    {kIdsFileChanged,
+     "The phrase file was changed by another program since it was loaded.\nSaving replaces "
+     "those changes with the list. Save anyway?"},
+    {kIdsFileReadIncomplete,
+     "The phrase file could not be read to its end.\nOnly the entries read so far are shown."},
+    {kIdsSaveOverIncompleteFile,
+     "The phrase file could not be read to its end, so the list lacks the rest of it.\nSaving "
+     "replaces the whole file with the list, and the rest is lost. Save anyway?"},
+    {kIdsSaveDropsLine,
+     "Line %1 of the phrase file is not in the list as it stands in the file (a comment, for "
+     "instance, or a line that is no entry).\nSave writes only the entries of the list, so this "
+     "line will not be in the file. Save anyway?"},
+    {kIdsSaveDropsLines,
+     "%1 lines of the phrase file, the first of them line %2, are not in the list as they stand "
+     "in the file (comments, for instance, or lines that are no entry).\nSave writes only the "
+     "entries of the list, so these lines will not be in the file. Save anyway?"},
     {kIdsSaveChanges,
      "The phrase list has changes that are not saved.\nDo you want to save them before closing?"},
     {kIdsLinkNotOpened,

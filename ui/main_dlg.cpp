@@ -86,8 +86,14 @@ bool CMainDlg::OnInitDialog() {
   LoadAccelerators(kIdMainAccelerators);
   // A missing or unreadable file leaves the table empty, without a word.
   m_table.Load(m_fileLocation.loadPath.c_str());
+  // Save writes the user's own copy, not the file read: only a copy that another program
+  // makes meanwhile is a change to ask about.
+  if (m_fileLocation.savePath != m_fileLocation.loadPath) {
+    m_table.m_fileIdentity = FileIdentity::OfPath(m_fileLocation.savePath.c_str());
+  }
   UseFileEncoding();
   m_list.SetItemCount(m_table.m_count);
+  CSaveQuestions::TellAfterLoad(m_table);
   return true;
 }
 
@@ -110,6 +116,7 @@ void CMainDlg::OnSave() {
 }
 
 bool CMainDlg::SaveTable() {
+  if (!m_saveQuestions.ConfirmSave(m_table, m_fileLocation)) return false;
   // Closing the program after an unnoticed failure would lose the changes, so it is told.
   const bool saved = PrepareSaveDirectory(m_fileLocation.savePath) &&
                      m_table.Save(m_fileLocation.savePath.c_str()) != 0;

@@ -9,6 +9,7 @@
 #include "platform/list_control.h"
 #include "ui/find_dlg.h"
 #include "ui/phrase_file_location.h"
+#include "ui/save_questions.h"
 #include "ui/undo_history.h"
 
 // The main dialog: the phrase table in a virtual list, a comp box and a phrase box, and the
@@ -77,6 +78,7 @@ class CMainDlg : public platform::Dialog {
 
   PhraseFileLocation m_fileLocation;  // where "userdef.txt" is read from and saved to
   CPhraseTable m_table;
+  CSaveQuestions m_saveQuestions;
   // Every change to the table goes through it, so that it can be undone.
   UndoHistory m_history{m_table};
   TextEncoding m_encoding = TextEncoding::kUtf8;

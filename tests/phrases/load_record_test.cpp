@@ -84,7 +84,7 @@ TEST_P(SpecialFiles, AreRefusedAsFilesThatCannotBeOpened) {
   CPhraseTable table;
   EXPECT_EQ(table.Load(FilePath().c_str()), 0);
   EXPECT_EQ(table.m_count, 0);
-  EXPECT_FALSE(table.m_fileIdentity.exists);
+  EXPECT_EQ(table.HasFileChanged(FilePath().c_str()), 0) << "it is what stood there";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "phrases/phrase_table.h"
+#include "ui/phrase_file_location.h"
+
+// What the dialog tells and asks about the phrase file beyond the table: that the start-up
+// Load could not read all of it, and, before a Save replaces it, what the file holds that the
+// table does not (changes by another program, a part never read, lines that are no entries).
+class CSaveQuestions {
+ public:
+  // Once, after the start-up Load: tells when the file could not be read to its end.
+  static void TellAfterLoad(const CPhraseTable& table);
+  // Asks each question that applies to a Save of `table` to `location.savePath`, in turn;
+  // true when every one was answered OK. The question about lines that are no entries is
+  // asked once in a run: after an OK it is not asked again, even when that Save failed.
+  bool ConfirmSave(const CPhraseTable& table, const PhraseFileLocation& location);
+
+ private:
+  bool m_skippedLinesAccepted = false;
+};
