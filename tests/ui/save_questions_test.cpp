@@ -1,0 +1,127 @@
+// What the dialog tells and asks about the phrase file beyond its table: a file changed by
+// another program, a file not read to its end, lines that Save would leave out.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "phrases/phrase_table.h"
+#include "tests/phrases/call_faults.h"
+#include "tests/ui/main_dialog_fixture.h"
+
+namespace {
+
+constexpr char kSample[] = "ab = first\r\nabc = second\r\n";
+
+class SaveQuestionsTest : public MainDialogTest {
+ protected:
+  void AddEntry(const char* comp, const char* phrase) {
+    Type(kIdCompEdit, comp);
+    Type(kIdPhraseEdit, phrase);
+    Click(kIdAdd);
+  }
+};
+
+TEST_F(SaveQuestionsTest, AnotherProgramsSaveIsNotReplacedOnCancel) {
+  OpenWith(kSample);
+  CPhraseTable other;
+  ASSERT_EQ(other.Load(application.PhraseFilePath().c_str()), 2);
+  ASSERT_GE(other.Add("other", "entry"), 0);
+  ASSERT_EQ(other.Save(application.PhraseFilePath().c_str()), 1);
+  const std::string othersFile = PhraseFile();
+
+  AddEntry("mine", "entry");
+  Answer("Cancel");
+  Click(kIdSave);
+  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsFileChanged)});
+  EXPECT_EQ(PhraseFile(), othersFile) << "Cancel writes nothing";
+
+  Answer("OK");
+  Click(kIdSave);
+  EXPECT_EQ(PhraseFile(), "ab = first\r\nabc = second\r\nmine = entry\r\n");
+  Click(kIdSave);
+  EXPECT_EQ(messages, std::vector<QString>(2, Message(kIdsFileChanged)))
+      << "the file just saved is the one remembered";
+}
+
+TEST_F(SaveQuestionsTest, FileCreatedMeanwhileIsAsked) {
+  Open();
+  AddEntry("mine", "entry");
+  std::ofstream(application.PhraseFilePath(), std::ios::binary) << "other = entry\r\n";
+  Answer("Cancel");
+  Click(kIdSave);
+  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsFileChanged)});
+  EXPECT_EQ(PhraseFile(), "other = entry\r\n");
+}
+
+TEST_F(SaveQuestionsTest, ReadErrorIsToldAtStartAndAskedAtSave) {
+  std::string file;
+  for (int number = 0; number < 3000; ++number) {
+    file += "entry" + std::string(1, static_cast<char>('a' + number % 26)) +
+            std::string(1, static_cast<char>('a' + number / 26 % 26)) +
+            std::string(1, static_cast<char>('a' + number / 676)) + " = phrase\r\n";
+  }
+  {
+    CallFault fault(FaultyCall::kRead, 2, EIO);
+    OpenWith(file);
+    ASSERT_TRUE(fault.Reached());
+  }
+  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsFileReadIncomplete)});
+  EXPECT_LT(List()->ItemCount(), 3000);
+
+  Answer("Cancel");
+  Click(kIdSave);
+  EXPECT_EQ(messages.back(), Message(kIdsSaveOverIncompleteFile));
+  EXPECT_EQ(PhraseFile(), file);
+  Answer("OK");
+  Click(kIdSave);
+  EXPECT_NE(PhraseFile(), file);
+  EXPECT_EQ(messages.size(), 3u);
+}
+
+struct DroppedLinesCase {
+  const char* name;
+  const char* file;
+  int question;
+  std::vector<const char*> arguments;  // the count (when more than one) and the first line
+};
+
+void PrintTo(const DroppedLinesCase& dropped, std::ostream* out) {
+  *out << dropped.name;
+}
+
+class DroppedLinesTest : public SaveQuestionsTest,
+                         public testing::WithParamInterface<DroppedLinesCase> {};
+
+TEST_P(DroppedLinesTest, AreAskedAboutOnceWithTheirCountAndFirstLine) {
+  QString question = Message(GetParam().question);
+  for (const char* argument : GetParam().arguments) question = question.arg(argument);
+  OpenWith(GetParam().file);
+  EXPECT_TRUE(messages.empty()) << "nothing is told at start";
+  Answer("Cancel");
+  Click(kIdSave);
+  EXPECT_EQ(messages, std::vector<QString>{question});
+  EXPECT_EQ(PhraseFile(), GetParam().file);
+
+  Click(kIdSave);  // answered OK
+  EXPECT_EQ(PhraseFile(), kSample);
+  AddEntry("new", "entry");
+  Click(kIdSave);
+  EXPECT_EQ(messages.size(), 2u) << "asked once";
+  EXPECT_EQ(PhraseFile(), "ab = first\r\nabc = second\r\nnew = entry\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DroppedLinesTest,
+    testing::Values(
+        DroppedLinesCase{
+            "OneComment", "ab = first\r\n# my note\r\nabc = second\r\n", kIdsSaveDropsLine, {"2"}},
+        DroppedLinesCase{"SeveralKinds",
+                         "ab = first\r\nab = again\r\nNot an entry\r\n\r\nabc = second\r\n# n\r\n",
+                         kIdsSaveDropsLines,
+                         {"3", "2"}}),
+    [](const testing::TestParamInfo<DroppedLinesCase>& info) {
+      return std::string(info.param.name);
+    });
+
+}  // namespace
