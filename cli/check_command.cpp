@@ -1,0 +1,85 @@
+#include <algorithm>
+
+#include "cli/commands.h"
+#include "cli/exit_status.h"
+#include "cli/file_bytes.h"
+#include "cli/file_check.h"
+#include "cli/phrase_file_session.h"
+
+namespace cli {
+
+namespace {
+
+std::string Count(int64_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string FormOf(const FileCheckReport& report) {
+  std::string form = report.byteOrderMark ? "a byte-order mark, " : "no byte-order mark, ";
+  if (report.crLfEnds > 0 && report.lfEnds > 0) {
+    form += "mixed line ends (" + std::to_string(report.crLfEnds) + " CR LF, " +
+            std::to_string(report.lfEnds) + " LF)";
+  } else if (report.crLfEnds > 0) {
+    form += "CR LF line ends";
+  } else if (report.lfEnds > 0) {
+    form += "LF line ends";
+  } else {
+    form += "no line ends";
+  }
+  if (report.firstOutOfOrderLine == 0) return form + ", in comp order";
+  return form + ", not in comp order (line " + std::to_string(report.firstOutOfOrderLine) +
+         " sorts before the entry above it)";
+}
+
+std::string SummaryOf(const FileCheckReport& report) {
+  std::string summary = Count(report.lines, "line", "lines") + ", " +
+                        Count(report.entries, "entry", "entries") + ", ";
+  summary += report.droppedLines == 0
+                 ? "no line the editor leaves out"
+                 : Count(report.droppedLines, "line", "lines") + " the editor leaves out";
+  if (report.unreachableEntries > 0) {
+    summary +=
+        ", " + Count(report.unreachableEntries, "entry", "entries") + " the editor cannot select";
+  }
+  return summary;
+}
+
+void PrintReport(const std::string& path, const FileCheckReport& report, FILE* out) {
+  const std::string prefix = path + ":";
+  for (const CheckFinding& finding : report.findings) {
+    if (finding.detail) {
+      WriteText(out, "  ");
+    } else {
+      WriteText(out, prefix + std::to_string(finding.line) + ": ");
+    }
+    WriteText(out, finding.message);
+    WriteText(out, "\n");
+  }
+  WriteText(out, prefix + " " + FormOf(report) + "\n");
+  WriteText(out, prefix + " " + SummaryOf(report) + "\n");
+}
+
+int CheckFile(const std::string& path, const ToolStreams& streams) {
+  std::string bytes;
+  std::string error;
+  if (!ReadFileBytes(path, &bytes, &error)) {
+    ReportError(streams, path, error);
+    return kExitFailure;
+  }
+  const FileCheckReport report = CheckPhraseFile(bytes);
+  PrintReport(path, report, streams.out);
+  return report.droppedLines > 0 ? kExitProblemFound : kExitSuccess;
+}
+
+}  // namespace
+
+int RunCheck(const CommonOptions& common, const std::vector<std::string>& files,
+             const ToolStreams& streams) {
+  std::vector<std::string> paths = files;
+  if (paths.empty()) paths.push_back(PhraseFileSession(common.file, streams).LoadPath());
+  int status = kExitSuccess;
+  for (const std::string& path : paths) status = std::max(status, CheckFile(path, streams));
+  return status;
+}
+
+}  // namespace cli

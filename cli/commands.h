@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/tool_streams.h"
+
+namespace cli {
+
+// What every command takes.
+struct CommonOptions {
+  std::string file;  // empty: the editor's phrase file
+  bool force = false;
+};
+
+// Each command returns its exit status (cli/exit_status.h) and tells what it did on `streams`.
+int RunCheck(const CommonOptions& common, const std::vector<std::string>& files,
+             const ToolStreams& streams);
+
+struct ListOptions {
+  std::string prefix;
+  std::string grep;
+  std::string format = "text";
+};
+int RunList(const CommonOptions& common, const ListOptions& options, const ToolStreams& streams);
+
+int RunGet(const CommonOptions& common, const std::string& comp, const ToolStreams& streams);
+int RunAdd(const CommonOptions& common, const std::string& comp, const std::string& phrase,
+           bool replace, const ToolStreams& streams);
+int RunSet(const CommonOptions& common, const std::string& comp, const std::string& phrase,
+           const ToolStreams& streams);
+int RunDel(const CommonOptions& common, const std::string& comp, const ToolStreams& streams);
+
+struct MergeOptions {
+  std::vector<std::string> sources;
+  bool preferTheirs = false;
+};
+int RunMerge(const CommonOptions& common, const MergeOptions& options, const ToolStreams& streams);
+
+struct ExportOptions {
+  std::string format;
+  std::string output;  // empty or "-": standard output
+};
+int RunExport(const CommonOptions& common, const ExportOptions& options,
+              const ToolStreams& streams);
+
+struct ImportOptions {
+  std::string format;
+  std::vector<std::string> inputs;
+  bool preferTheirs = false;
+  bool lowercase = false;
+};
+int RunImport(const CommonOptions& common, const ImportOptions& options,
+              const ToolStreams& streams);
+
+}  // namespace cli

@@ -1,0 +1,65 @@
+#include "cli/display_text.h"
+
+#include "cli/utf8.h"
+
+namespace cli {
+
+namespace {
+
+void AppendEscape(std::string* shown, unsigned char byte) {
+  switch (byte) {
+    case '\t':
+      shown->append("\\t");
+      return;
+    case '\r':
+      shown->append("\\r");
+      return;
+    case '\n':
+      shown->append("\\n");
+      return;
+    case '\0':
+      shown->append("\\0");
+      return;
+    default:
+      static constexpr char kHexDigits[] = "0123456789ABCDEF";
+      shown->append("\\x");
+      shown->push_back(kHexDigits[byte >> 4]);
+      shown->push_back(kHexDigits[byte & 0x0F]);
+  }
+}
+
+// C0 controls, DEL, and the C1 controls U+0080 to U+009F, which terminals obey as well.
+bool IsControl(std::string_view character) {
+  const auto lead = static_cast<unsigned char>(character[0]);
+  if (character.size() == 1) return lead < 0x20 || lead == 0x7F;
+  return lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
+}
+
+}  // namespace
+
+std::string DisplayText(std::string_view bytes, size_t maxCharacters) {
+  std::string shown;
+  shown.reserve(bytes.size());
+  size_t characters = 0;
+  for (size_t at = 0; at < bytes.size(); ++characters) {
+    if (maxCharacters != 0 && characters == maxCharacters) {
+      shown.append("…");
+      break;
+    }
+    const size_t length = Utf8CharacterLength(bytes, at);
+    if (length == 0) {
+      AppendEscape(&shown, static_cast<unsigned char>(bytes[at++]));
+      continue;
+    }
+    const std::string_view character = bytes.substr(at, length);
+    if (IsControl(character)) {
+      for (const char byte : character) AppendEscape(&shown, static_cast<unsigned char>(byte));
+    } else {
+      shown.append(character);
+    }
+    at += length;
+  }
+  return shown;
+}
+
+}  // namespace cli

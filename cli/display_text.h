@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// UTF-8 `bytes` as a person can safely read them on a terminal: characters as they are, and
+// control characters and bytes that are no UTF-8 as escapes (\t, \r, \0, \x1B), so that nothing
+// in a file can move the cursor or reprogram the terminal. At most `maxCharacters` characters
+// and escapes when it is not 0; a text cut there ends in "…".
+std::string DisplayText(std::string_view bytes, size_t maxCharacters = 0);
+
+// How long a line shown in a finding may be before it is cut.
+inline constexpr size_t kShownLineCharacters = 60;
+
+}  // namespace cli

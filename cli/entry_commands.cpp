@@ -1,0 +1,103 @@
+// get, add, set and del: one entry by its comp, with the table's rules and result codes.
+#include "cli/commands.h"
+#include "cli/display_text.h"
+#include "cli/exit_status.h"
+#include "cli/phrase_file_session.h"
+#include "cli/table_entries.h"
+
+namespace cli {
+
+namespace {
+
+std::string EntryLine(const std::string& comp, std::string_view phrase) {
+  return DisplayText(comp) + " = " + DisplayText(phrase);
+}
+
+std::string Quoted(std::string_view text) {
+  return "\"" + DisplayText(text, kShownLineCharacters) + "\"";
+}
+
+// Reports a comp or phrase the table refused; bad usage, so nothing is saved.
+int Refused(PhraseFileSession& session, int32_t result, const std::string& comp,
+            const std::string& phrase, const ToolStreams& streams) {
+  ReportError(streams, session.LoadPath(), RefusalInWords(result, comp, phrase));
+  return kExitFailure;
+}
+
+int NotThere(PhraseFileSession& session, const std::string& comp, const ToolStreams& streams) {
+  ReportError(streams, session.LoadPath(), "no entry has the comp " + Quoted(comp));
+  return kExitProblemFound;
+}
+
+// Saves the change and then tells it.
+int SaveAndTell(PhraseFileSession& session, bool force, const std::string& change,
+                const ToolStreams& streams) {
+  const int status = session.Save(force);
+  if (status == kExitSuccess) WriteText(streams.out, change + "\n");
+  return status;
+}
+
+}  // namespace
+
+int RunGet(const CommonOptions& common, const std::string& comp, const ToolStreams& streams) {
+  PhraseFileSession session(common.file, streams);
+  if (!session.Open(PhraseFileSession::Missing::kIsError)) return kExitFailure;
+  CPhraseTable& table = session.Table();
+  if (comp.empty() || !CPhraseTable::IsValidComp(comp.c_str())) {
+    return Refused(session, CPhraseTable::kBadComp, comp, "", streams);
+  }
+  const int32_t index = table.Find(comp.c_str());
+  if (index < 0) return NotThere(session, comp, streams);
+  WriteText(streams.out, DisplayText(PhraseOf(*table.GetAt(index))) + "\n");
+  return kExitSuccess;
+}
+
+int RunAdd(const CommonOptions& common, const std::string& comp, const std::string& phrase,
+           bool replace, const ToolStreams& streams) {
+  PhraseFileSession session(common.file, streams);
+  if (!session.Open(PhraseFileSession::Missing::kIsEmpty)) return kExitFailure;
+  CPhraseTable& table = session.Table();
+  // The table takes an empty comp, which the editor never adds.
+  if (comp.empty()) return Refused(session, CPhraseTable::kBadComp, comp, phrase, streams);
+  const int32_t result = table.Add(comp.c_str(), phrase.c_str());
+  if (result >= 0)
+    return SaveAndTell(session, common.force, "added " + EntryLine(comp, phrase), streams);
+  if (result != CPhraseTable::kNotFound) return Refused(session, result, comp, phrase, streams);
+  const std::string old(PhraseOf(*table.GetAt(table.Find(comp.c_str()))));
+  if (!replace) {
+    ReportError(streams, session.LoadPath(),
+                "the comp " + Quoted(comp) + " is there already, with the phrase " + Quoted(old) +
+                    "; add --replace replaces it");
+    return kExitProblemFound;
+  }
+  const int32_t modified = table.Modify(comp.c_str(), phrase.c_str());
+  if (modified < 0) return Refused(session, modified, comp, phrase, streams);
+  return SaveAndTell(session, common.force,
+                     "replaced " + EntryLine(comp, phrase) + " (was " + Quoted(old) + ")", streams);
+}
+
+int RunSet(const CommonOptions& common, const std::string& comp, const std::string& phrase,
+           const ToolStreams& streams) {
+  PhraseFileSession session(common.file, streams);
+  if (!session.Open(PhraseFileSession::Missing::kIsError)) return kExitFailure;
+  CPhraseTable& table = session.Table();
+  const int32_t index = table.Find(comp.c_str());
+  const std::string old = index >= 0 ? std::string(PhraseOf(*table.GetAt(index))) : "";
+  const int32_t result = table.Modify(comp.c_str(), phrase.c_str());
+  if (result == CPhraseTable::kNotFound) return NotThere(session, comp, streams);
+  if (result < 0) return Refused(session, result, comp, phrase, streams);
+  return SaveAndTell(session, common.force,
+                     "set " + EntryLine(comp, phrase) + " (was " + Quoted(old) + ")", streams);
+}
+
+int RunDel(const CommonOptions& common, const std::string& comp, const ToolStreams& streams) {
+  PhraseFileSession session(common.file, streams);
+  if (!session.Open(PhraseFileSession::Missing::kIsError)) return kExitFailure;
+  CPhraseTable& table = session.Table();
+  const int32_t index = IndexOfComp(table, comp);
+  const std::string old = index >= 0 ? std::string(PhraseOf(*table.GetAt(index))) : "";
+  if (table.Remove(comp.c_str()) < 0) return NotThere(session, comp, streams);
+  return SaveAndTell(session, common.force, "deleted " + EntryLine(comp, old), streams);
+}
+
+}  // namespace cli

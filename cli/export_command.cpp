@@ -1,0 +1,60 @@
+#include <memory>
+
+#include "cli/commands.h"
+#include "cli/display_text.h"
+#include "cli/exit_status.h"
+#include "cli/formats/phrase_formats.h"
+#include "cli/phrase_file_session.h"
+#include "cli/table_entries.h"
+#include "phrases/file_replacement.h"
+
+namespace cli {
+
+int RunExport(const CommonOptions& common, const ExportOptions& options,
+              const ToolStreams& streams) {
+  PhraseFormat format;
+  if (!FormatFromName(options.format, &format)) {
+    ReportError(streams, options.format, "no such format");
+    return kExitFailure;
+  }
+  PhraseFileSession session(common.file, streams);
+  if (!session.Open(PhraseFileSession::Missing::kIsError)) return kExitFailure;
+  const bool toFile = !options.output.empty() && options.output != "-";
+  // A file is replaced only once all of it is written, as Save replaces the phrase file.
+  CFileReplacement replacement;
+  if (toFile && !replacement.Begin(options.output.c_str())) {
+    ReportError(streams, options.output, "cannot be written");
+    return kExitFailure;
+  }
+  FILE* stream = toFile ? replacement.Stream() : streams.out;
+  const std::unique_ptr<PhraseWriter> writer = MakePhraseWriter(format, stream);
+  CPhraseTable& table = session.Table();
+  int64_t written = 0;
+  int64_t leftOut = 0;
+  for (int32_t index = 0; index < table.m_count; ++index) {
+    const PhraseEntry& entry = *table.GetAt(index);
+    const char* refusal = writer->Refusal(CompOf(entry), PhraseOf(entry));
+    if (refusal == nullptr) {
+      writer->Write(CompOf(entry), PhraseOf(entry));
+      ++written;
+      continue;
+    }
+    ++leftOut;
+    ReportError(streams, session.LoadPath(),
+                "left out \"" + DisplayText(CompOf(entry)) + "\" from the " + options.format +
+                    " export: " + refusal);
+  }
+  writer->Finish();
+  if (toFile) {
+    if (!replacement.Commit()) {
+      ReportError(streams, options.output, "cannot be written; it is as it was");
+      return kExitFailure;
+    }
+    WriteText(streams.out, options.output + ": " + std::to_string(written) +
+                               (written == 1 ? " entry" : " entries") + " written, " +
+                               std::to_string(leftOut) + " left out\n");
+  }
+  return leftOut > 0 ? kExitProblemFound : kExitSuccess;
+}
+
+}  // namespace cli

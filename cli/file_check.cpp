@@ -1,0 +1,249 @@
+#include "cli/file_check.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "cli/display_text.h"
+#include "cli/line_diagnosis.h"
+#include "phrases/phrase_table.h"
+
+namespace cli {
+
+namespace {
+
+constexpr char kCommentChar = '#';
+constexpr char kEndOfInput = 0x1A;  // Ctrl-Z
+// The reader hands out at most this many bytes at a time, a line end included; a longer line
+// comes in pieces that Load parses as lines of their own.
+constexpr size_t kReaderPieceBytes = 1099;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// An entry that Load takes, with its line; its phrase points into the file's bytes.
+struct TakenEntry {
+  PhraseEntry entry;
+  int64_t line;
+};
+
+std::string Plural(int64_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// Reads the lines of one file and collects what check reports.
+class FileChecker {
+ public:
+  explicit FileChecker(std::string_view bytes) : m_bytes(bytes) {}
+
+  FileCheckReport Run() {
+    const bool byteOrderMark = m_bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    m_report.byteOrderMark = byteOrderMark;
+    const size_t startOfInput = byteOrderMark ? kByteOrderMark.size() : 0;
+    size_t position = startOfInput;
+    const size_t endOfInput = std::min(m_bytes.find(kEndOfInput, position), m_bytes.size());
+    while (position < endOfInput) position = ReadLine(position, endOfInput);
+    if (endOfInput < m_bytes.size()) ReportEndOfInput(endOfInput, startOfInput);
+    FindRepeatedComps();
+    FindFirstOutOfOrder();
+    Summarise();
+    return std::move(m_report);
+  }
+
+ private:
+  // Reads the line that starts at `start`; returns where the next one starts.
+  size_t ReadLine(size_t start, size_t endOfInput) {
+    ++m_report.lines;
+    const size_t lineFeed = m_bytes.substr(0, endOfInput).find('\n', start);
+    const bool hasLineFeed = lineFeed != std::string_view::npos;
+    size_t end = hasLineFeed ? lineFeed : endOfInput;
+    if (hasLineFeed && end > start && m_bytes[end - 1] == '\r') {
+      --end;
+      ++m_report.crLfEnds;
+    } else if (hasLineFeed) {
+      ++m_report.lfEnds;
+    }
+    const std::string_view line = m_bytes.substr(start, end - start);
+    // The reader counts a CR LF as one byte, the LF that it reads as.
+    const size_t readerBytes = line.size() + (hasLineFeed ? 1 : 0);
+    if (readerBytes <= kReaderPieceBytes) {
+      ReadPiece(line, line, false);
+    } else {
+      ReadLongLine(line, readerBytes, hasLineFeed);
+    }
+    return hasLineFeed ? lineFeed + 1 : end;
+  }
+
+  void ReadLongLine(std::string_view line, size_t readerBytes, bool hasLineFeed) {
+    const size_t pieces = (readerBytes + kReaderPieceBytes - 1) / kReaderPieceBytes;
+    Report("longer than the reader's 1099 bytes (" + std::to_string(readerBytes) +
+               (hasLineFeed ? " with its line end" : "") + "), read as " + std::to_string(pieces) +
+               " pieces: " + Shown(line),
+           true, false);
+    for (size_t offset = 0, piece = 1; piece <= pieces; ++piece) {
+      const std::string_view bytes = line.substr(offset, kReaderPieceBytes);
+      m_piecePrefix = "piece " + std::to_string(piece) + ", bytes " + std::to_string(offset + 1) +
+                      "-" + std::to_string(offset + bytes.size()) + ": ";
+      if (bytes.empty()) m_piecePrefix = "piece " + std::to_string(piece) + ", the line end: ";
+      ReadPiece(bytes, line, true);
+      offset += bytes.size();
+    }
+    m_piecePrefix.clear();
+  }
+
+  // One line as the reader hands it out to Load; `line` is the whole line it came from.
+  void ReadPiece(std::string_view piece, std::string_view line, bool isPiece) {
+    if (!piece.empty() && piece[0] == kCommentChar) {
+      Report(isPiece ? "begins with \"#\" and is passed over as a comment"
+                     : "a comment: " + Shown(line),
+             true, isPiece);
+      return;
+    }
+    const size_t nul = piece.find('\0');
+    if (nul == 0) {
+      Report("begins with a NUL byte and is passed over: " + Shown(line), true, isPiece);
+      return;
+    }
+    char text[kReaderPieceBytes + 1];
+    std::memcpy(text, piece.data(), piece.size());
+    text[piece.size()] = '\0';
+    PhraseEntry entry;
+    std::memset(&entry, 0, sizeof(entry));
+    const bool taken = CPhraseTable::ParseLine(text, &entry) != 0;
+    if (taken) {
+      // Only the bytes are kept, for telling repeated comps apart; the phrase is the end of
+      // what the parser saw.
+      std::free(entry.phrase);
+      const size_t visible = nul == std::string_view::npos ? piece.size() : nul;
+      entry.phrase = const_cast<char*>(piece.data() + visible - entry.phraseLen);
+      m_taken.push_back({entry, m_report.lines});
+    }
+    const std::string nulNote =
+        nul == std::string_view::npos
+            ? ""
+            : "a NUL byte at byte " + std::to_string(nul + 1) + " ends what is read, ";
+    if (!taken) {
+      // An empty or blank line shows nothing worth repeating.
+      const bool showLine = !isPiece && line.find_first_not_of(" \t") != std::string_view::npos;
+      Report(nulNote + WhyLineIsRejected(text) + (showLine ? ": " + Shown(line) : ""), true,
+             isPiece);
+    } else if (!nulNote.empty()) {
+      Report(nulNote + "so the entry \"" + DisplayText(entry.comp) +
+                 "\" keeps only the bytes before it: " + Shown(line),
+             true, isPiece);
+    } else if (isPiece) {
+      Report("becomes the entry \"" + DisplayText(entry.comp) + "\"", false, true);
+    }
+  }
+
+  void ReportEndOfInput(size_t endOfInput, size_t startOfInput) {
+    // A Ctrl-Z right after a line end stands on a line of its own.
+    if (endOfInput == startOfInput || m_bytes[endOfInput - 1] == '\n') ++m_report.lines;
+    const std::string_view rest = m_bytes.substr(endOfInput + 1);
+    const size_t lineEnd = std::min(rest.find('\n'), rest.size());
+    const std::string_view restOfLine = rest.substr(0, lineEnd);
+    const bool dropsRestOfLine = !restOfLine.empty() && restOfLine != "\r";
+    const std::string_view after = rest.substr(std::min(lineEnd + 1, rest.size()));
+    int64_t following = std::count(after.begin(), after.end(), '\n');
+    if (!after.empty() && after.back() != '\n') ++following;
+    std::string message = "a Ctrl-Z ends the file here";
+    if (dropsRestOfLine) message += "; the rest of this line is not read";
+    if (following > 0) {
+      message += "; " + Plural(following, "line follows", "lines follow") + " and " +
+                 (following == 1 ? "is" : "are") + " not read";
+    }
+    if (!dropsRestOfLine && following == 0) message += "; nothing follows it";
+    m_report.findings.push_back({m_report.lines, message, dropsRestOfLine, false});
+    m_followingLines = following;
+    m_report.lines += following;
+  }
+
+  // Later lines with the comp of an earlier entry are left out: the first one wins.
+  void FindRepeatedComps() {
+    std::vector<size_t> order(m_taken.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto before = [&](size_t a, size_t b) {
+      return CompareComp(&m_taken[a].entry, &m_taken[b].entry) < 0;
+    };
+    // A file that Save wrote is in order already, and the repeats stand side by side.
+    if (!std::is_sorted(order.begin(), order.end(), before)) {
+      std::stable_sort(order.begin(), order.end(), before);
+    }
+    m_repeated.assign(m_taken.size(), false);
+    for (size_t first = 0, next = 1; next < order.size(); ++next) {
+      const TakenEntry& kept = m_taken[order[first]];
+      const TakenEntry& later = m_taken[order[next]];
+      if (CompareComp(&kept.entry, &later.entry) != 0) {
+        first = next;
+        continue;
+      }
+      m_repeated[order[next]] = true;
+      const bool samePhrase =
+          kept.entry.phraseLen == later.entry.phraseLen &&
+          std::memcmp(kept.entry.phrase, later.entry.phrase, kept.entry.phraseLen) == 0;
+      m_report.findings.push_back(
+          {later.line,
+           "repeats the comp \"" + DisplayText(later.entry.comp) + "\" of line " +
+               std::to_string(kept.line) +
+               (samePhrase ? ", with the same phrase" : ", with a different phrase"),
+           true, false});
+    }
+  }
+
+  void FindFirstOutOfOrder() {
+    const TakenEntry* previous = nullptr;
+    for (size_t i = 0; i < m_taken.size(); ++i) {
+      if (m_repeated[i]) continue;
+      const TakenEntry& current = m_taken[i];
+      ++m_report.entries;
+      const PhraseEntry& entry = current.entry;
+      if (entry.compLen == 0 || entry.comp[0] == '.') {
+        ++m_report.unreachableEntries;
+        m_report.findings.push_back(
+            {current.line,
+             entry.compLen == 0 ? "an entry with an empty comp, which the editor cannot select"
+                                : "the comp \"" + DisplayText(entry.comp) +
+                                      "\" begins with \".\", which the editor cannot select",
+             false, false});
+      }
+      if (previous != nullptr && m_report.firstOutOfOrderLine == 0 &&
+          CompareComp(&entry, &previous->entry) < 0) {
+        m_report.firstOutOfOrderLine = current.line;
+      }
+      previous = &current;
+    }
+  }
+
+  void Summarise() {
+    std::stable_sort(m_report.findings.begin(), m_report.findings.end(),
+                     [](const CheckFinding& a, const CheckFinding& b) { return a.line < b.line; });
+    int64_t lastDropped = 0;
+    for (const CheckFinding& finding : m_report.findings) {
+      if (!finding.drops || finding.line == lastDropped) continue;
+      ++m_report.droppedLines;
+      lastDropped = finding.line;
+    }
+    m_report.droppedLines += m_followingLines;
+  }
+
+  void Report(std::string message, bool drops, bool detail) {
+    m_report.findings.push_back({m_report.lines, m_piecePrefix + message, drops, detail});
+  }
+
+  static std::string Shown(std::string_view line) {
+    return DisplayText(line, kShownLineCharacters);
+  }
+
+  std::string_view m_bytes;
+  FileCheckReport m_report;
+  std::vector<TakenEntry> m_taken;
+  std::vector<bool> m_repeated;
+  std::string m_piecePrefix;
+  int64_t m_followingLines = 0;
+};
+
+}  // namespace
+
+FileCheckReport CheckPhraseFile(std::string_view bytes) {
+  return FileChecker(bytes).Run();
+}
+
+}  // namespace cli

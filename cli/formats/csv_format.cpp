@@ -1,0 +1,127 @@
+// Comma-separated values as RFC 4180 has them: a header row "comp,phrase", CR LF after each
+// record, a field in double quotes when it holds a comma or a quote, a quote in it doubled.
+#include "cli/formats/phrase_formats.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::string_view kRecordEnd = "\r\n";
+
+class CsvWriter : public PhraseWriter {
+ public:
+  explicit CsvWriter(FILE* stream) : PhraseWriter(stream) {
+    Put("comp,phrase");
+    Put(kRecordEnd);
+  }
+
+  void Write(std::string_view comp, std::string_view phrase) override {
+    PutField(comp);
+    Put(",");
+    PutField(phrase);
+    Put(kRecordEnd);
+  }
+
+ private:
+  const char* FormatRefusal(std::string_view, std::string_view) const override { return nullptr; }
+
+  void PutField(std::string_view field) {
+    if (field.find_first_of(",\"") == std::string_view::npos) {
+      Put(field);
+      return;
+    }
+    Put("\"");
+    for (size_t start = 0;;) {
+      const size_t quote = field.find('"', start);
+      Put(field.substr(start, quote == std::string_view::npos ? quote : quote + 1 - start));
+      if (quote == std::string_view::npos) break;
+      Put("\"");
+      start = quote + 1;
+    }
+    Put("\"");
+  }
+};
+
+// Splits the text into records of fields, one record at a time.
+class CsvParser {
+ public:
+  explicit CsvParser(std::string_view text) : m_text(text) {}
+
+  bool AtEnd() const { return m_position >= m_text.size(); }
+  int64_t Line() const { return m_line; }
+
+  // The next record's fields; false, with `problem` set, when a quoted field is never closed.
+  bool NextRecord(std::vector<std::string>* fields, std::string* problem) {
+    fields->assign(1, std::string());
+    bool quoted = false;
+    bool wasQuoted = false;
+    for (; m_position < m_text.size(); ++m_position) {
+      const char c = m_text[m_position];
+      if (c == '\n') ++m_line;
+      if (quoted) {
+        if (c != '"') {
+          fields->back().push_back(c);
+        } else if (m_position + 1 < m_text.size() && m_text[m_position + 1] == '"') {
+          fields->back().push_back('"');
+          ++m_position;
+        } else {
+          quoted = false;
+        }
+      } else if (c == '"' && fields->back().empty() && !wasQuoted) {
+        quoted = wasQuoted = true;
+      } else if (c == ',') {
+        fields->emplace_back();
+        wasQuoted = false;
+      } else if (c == '\n' || (c == '\r' && NextIs('\n'))) {
+        m_position += c == '\r' ? 2 : 1;
+        if (c == '\r') ++m_line;
+        return true;
+      } else {
+        fields->back().push_back(c);
+      }
+    }
+    if (quoted) {
+      *problem = "a quoted field is never closed";
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  bool NextIs(char c) const {
+    return m_position + 1 < m_text.size() && m_text[m_position + 1] == c;
+  }
+
+  std::string_view m_text;
+  size_t m_position = 0;
+  int64_t m_line = 1;
+};
+
+}  // namespace
+
+std::unique_ptr<PhraseWriter> MakeCsvWriter(FILE* stream) {
+  return std::make_unique<CsvWriter>(stream);
+}
+
+void ReadCsv(std::string_view text, ImportedRecords* imported) {
+  CsvParser parser(text);
+  std::vector<std::string> fields;
+  for (bool first = true; !parser.AtEnd(); first = false) {
+    const int64_t line = parser.Line();
+    std::string problem;
+    if (!parser.NextRecord(&fields, &problem)) {
+      imported->problems.push_back({line, problem});
+      return;
+    }
+    if (first && fields == std::vector<std::string>{"comp", "phrase"}) continue;
+    if (fields.size() == 1 && fields[0].empty()) continue;
+    if (fields.size() != 2) {
+      imported->problems.push_back(
+          {line, "expected two fields, comp and phrase, found " + std::to_string(fields.size())});
+      continue;
+    }
+    imported->records.push_back({std::move(fields[0]), std::move(fields[1]), line});
+  }
+}
+
+}  // namespace cli

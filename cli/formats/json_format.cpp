@@ -1,0 +1,124 @@
+// JSON: an array of objects {"comp": ..., "phrase": ...}, one to a line when written.
+#include <algorithm>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "cli/formats/phrase_formats.h"
+
+namespace cli {
+
+namespace {
+
+class JsonWriter : public PhraseWriter {
+ public:
+  explicit JsonWriter(FILE* stream) : PhraseWriter(stream) { Put("["); }
+
+  void Write(std::string_view comp, std::string_view phrase) override {
+    Put(m_first ? "\n  {\"comp\": " : ",\n  {\"comp\": ");
+    Put(nlohmann::json(comp).dump());
+    Put(", \"phrase\": ");
+    Put(nlohmann::json(phrase).dump());
+    Put("}");
+    m_first = false;
+  }
+
+  void Finish() override { Put(m_first ? "]\n" : "\n]\n"); }
+
+ private:
+  const char* FormatRefusal(std::string_view, std::string_view) const override { return nullptr; }
+
+  bool m_first = true;
+};
+
+// Reads the text one byte at a time for the parser and counts the lines it has passed, so
+// that each record can be told by its line.
+class LineCountingIterator {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  LineCountingIterator(const char* position, int64_t* line) : m_position(position), m_line(line) {}
+
+  reference operator*() const { return *m_position; }
+  LineCountingIterator& operator++() {
+    if (*m_position == '\n') ++*m_line;
+    ++m_position;
+    return *this;
+  }
+  bool operator==(const LineCountingIterator& other) const {
+    return m_position == other.m_position;
+  }
+  bool operator!=(const LineCountingIterator& other) const { return !(*this == other); }
+
+ private:
+  const char* m_position;
+  int64_t* m_line;
+};
+
+// The line of byte `offset` of `text`.
+int64_t LineAt(std::string_view text, size_t offset) {
+  const std::string_view before = text.substr(0, std::min(offset, text.size()));
+  return 1 + std::count(before.begin(), before.end(), '\n');
+}
+
+// The library's message without the "[json.exception...] " it begins with.
+std::string WithoutExceptionName(const std::string& message) {
+  const size_t nameEnd = message.find("] ");
+  return nameEnd == std::string::npos ? message : message.substr(nameEnd + 2);
+}
+
+const nlohmann::json* StringMember(const nlohmann::json& object, const char* name) {
+  const auto member = object.find(name);
+  if (member == object.end() || !member->is_string()) return nullptr;
+  return &*member;
+}
+
+}  // namespace
+
+std::unique_ptr<PhraseWriter> MakeJsonWriter(FILE* stream) {
+  return std::make_unique<JsonWriter>(stream);
+}
+
+void ReadJson(std::string_view text, ImportedRecords* imported) {
+  int64_t line = 1;
+  std::vector<int64_t> recordLines;
+  const auto noteRecordStart = [&](int depth, nlohmann::json::parse_event_t event,
+                                   nlohmann::json&) {
+    if (depth == 1 && (event == nlohmann::json::parse_event_t::object_start ||
+                       event == nlohmann::json::parse_event_t::value)) {
+      recordLines.push_back(line);
+    }
+    return true;
+  };
+  nlohmann::json document;
+  try {
+    document = nlohmann::json::parse(LineCountingIterator(text.data(), &line),
+                                     LineCountingIterator(text.data() + text.size(), &line),
+                                     noteRecordStart);
+  } catch (const nlohmann::json::parse_error& error) {
+    imported->problems.push_back({LineAt(text, error.byte == 0 ? 0 : error.byte - 1),
+                                  "not valid JSON: " + WithoutExceptionName(error.what())});
+    return;
+  }
+  if (!document.is_array()) {
+    imported->problems.push_back({1, "expected an array of {\"comp\": ..., \"phrase\": ...}"});
+    return;
+  }
+  for (size_t index = 0; index < document.size(); ++index) {
+    const nlohmann::json& record = document[index];
+    const int64_t recordLine = index < recordLines.size() ? recordLines[index] : 1;
+    const nlohmann::json* comp = record.is_object() ? StringMember(record, "comp") : nullptr;
+    const nlohmann::json* phrase = record.is_object() ? StringMember(record, "phrase") : nullptr;
+    if (comp == nullptr || phrase == nullptr) {
+      imported->problems.push_back(
+          {recordLine, "expected an object with the strings \"comp\" and \"phrase\""});
+      continue;
+    }
+    imported->records.push_back({comp->get<std::string>(), phrase->get<std::string>(), recordLine});
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,66 @@
+#include "cli/formats/phrase_formats.h"
+
+#include "cli/utf8.h"
+
+namespace cli {
+
+bool FormatFromName(std::string_view name, PhraseFormat* format) {
+  static constexpr PhraseFormat kFormats[] = {PhraseFormat::kFcitx5, PhraseFormat::kRime,
+                                              PhraseFormat::kTsv, PhraseFormat::kCsv,
+                                              PhraseFormat::kJson};
+  for (size_t i = 0; i < std::size(kFormats); ++i) {
+    if (name == kFormatNames[i]) {
+      *format = kFormats[i];
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* PhraseWriter::Refusal(std::string_view comp, std::string_view phrase) const {
+  // A line break would make two records, or one the next reader splits.
+  if (phrase.find_first_of("\r\n") != std::string_view::npos)
+    return "the phrase holds a line break";
+  if (!IsUtf8(phrase)) return "the phrase is not UTF-8 text";
+  return FormatRefusal(comp, phrase);
+}
+
+std::unique_ptr<PhraseWriter> MakePhraseWriter(PhraseFormat format, FILE* stream) {
+  switch (format) {
+    case PhraseFormat::kFcitx5:
+      return MakeFcitx5Writer(stream);
+    case PhraseFormat::kRime:
+      return MakeRimeWriter(stream);
+    case PhraseFormat::kTsv:
+      return MakeTsvWriter(stream);
+    case PhraseFormat::kCsv:
+      return MakeCsvWriter(stream);
+    case PhraseFormat::kJson:
+      return MakeJsonWriter(stream);
+  }
+  return nullptr;
+}
+
+ImportedRecords ReadPhraseRecords(PhraseFormat format, std::string_view text) {
+  ImportedRecords imported;
+  switch (format) {
+    case PhraseFormat::kFcitx5:
+      ReadFcitx5(text, &imported);
+      break;
+    case PhraseFormat::kRime:
+      ReadRime(text, &imported);
+      break;
+    case PhraseFormat::kTsv:
+      ReadTsv(text, &imported);
+      break;
+    case PhraseFormat::kCsv:
+      ReadCsv(text, &imported);
+      break;
+    case PhraseFormat::kJson:
+      ReadJson(text, &imported);
+      break;
+  }
+  return imported;
+}
+
+}  // namespace cli

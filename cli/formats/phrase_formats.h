@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+// The formats that export writes and import reads, all UTF-8 text.
+enum class PhraseFormat { kFcitx5, kRime, kTsv, kCsv, kJson };
+
+// The format named `name` on the command line; false when there is none of that name.
+bool FormatFromName(std::string_view name, PhraseFormat* format);
+inline constexpr const char* kFormatNames[] = {"fcitx5", "rime", "tsv", "csv", "json"};
+
+// Writes entries in one format: the constructor writes what comes before the first entry, the
+// destructor nothing; Finish writes what comes after the last.
+class PhraseWriter {
+ public:
+  virtual ~PhraseWriter() = default;
+  PhraseWriter(const PhraseWriter&) = delete;
+  PhraseWriter& operator=(const PhraseWriter&) = delete;
+
+  // Why the format cannot carry the entry unchanged, or null when it can; then Write may be
+  // called. `comp` and `phrase` are UTF-8.
+  const char* Refusal(std::string_view comp, std::string_view phrase) const;
+  virtual void Write(std::string_view comp, std::string_view phrase) = 0;
+  virtual void Finish() {}
+
+ protected:
+  explicit PhraseWriter(FILE* stream) : m_stream(stream) {}
+  // What this format cannot carry beyond what none can (a line break, bytes that are no UTF-8).
+  virtual const char* FormatRefusal(std::string_view comp, std::string_view phrase) const = 0;
+  void Put(std::string_view text) { fwrite_unlocked(text.data(), 1, text.size(), m_stream); }
+
+  FILE* m_stream;
+};
+
+std::unique_ptr<PhraseWriter> MakePhraseWriter(PhraseFormat format, FILE* stream);
+
+// One record of an imported file, as the format gives it, before the table's rules are applied.
+struct ImportRecord {
+  std::string comp;
+  std::string phrase;
+  int64_t line;  // where the record begins, 1 for the first line
+};
+
+// A part of an imported file that gives no record, and why.
+struct ImportProblem {
+  int64_t line;
+  std::string message;
+};
+
+struct ImportedRecords {
+  std::vector<ImportRecord> records;
+  std::vector<ImportProblem> problems;
+};
+
+// The records of a whole file in `format`.
+ImportedRecords ReadPhraseRecords(PhraseFormat format, std::string_view text);
+
+// The readers and writers of each format, one pair to a file.
+std::unique_ptr<PhraseWriter> MakeFcitx5Writer(FILE* stream);
+std::unique_ptr<PhraseWriter> MakeRimeWriter(FILE* stream);
+std::unique_ptr<PhraseWriter> MakeTsvWriter(FILE* stream);
+std::unique_ptr<PhraseWriter> MakeCsvWriter(FILE* stream);
+std::unique_ptr<PhraseWriter> MakeJsonWriter(FILE* stream);
+void ReadFcitx5(std::string_view text, ImportedRecords* imported);
+void ReadRime(std::string_view text, ImportedRecords* imported);
+void ReadTsv(std::string_view text, ImportedRecords* imported);
+void ReadCsv(std::string_view text, ImportedRecords* imported);
+void ReadJson(std::string_view text, ImportedRecords* imported);
+
+// Calls `visit(line, number)` for each line of `text` without its line end (LF, or CR LF as
+// spreadsheets and other systems write it); a last line without a line end counts too.
+template <typename Visitor>
+void ForEachLine(std::string_view text, Visitor visit) {
+  int64_t number = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    const size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start && text[end - 1] == '\r') --end;
+    visit(text.substr(start, end - start), ++number);
+    start = next;
+  }
+}
+
+}  // namespace cli

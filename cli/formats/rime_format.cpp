@@ -1,0 +1,61 @@
+// Rime's custom_phrase.txt: a header of comment lines, then one entry a line,
+// phrase<TAB>code<TAB>weight, the weight optional.
+#include "cli/formats/phrase_formats.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::string_view kHeader =
+    "# Rime table\n"
+    "#@/db_name\tcustom_phrase.txt\n"
+    "#@/db_type\ttabledb\n";
+
+class RimeWriter : public PhraseWriter {
+ public:
+  explicit RimeWriter(FILE* stream) : PhraseWriter(stream) { Put(kHeader); }
+
+  void Write(std::string_view comp, std::string_view phrase) override {
+    Put(phrase);
+    Put("\t");
+    Put(comp);
+    Put("\t1\n");
+  }
+
+ private:
+  const char* FormatRefusal(std::string_view comp, std::string_view phrase) const override {
+    if (comp.empty()) return "rime cannot carry an empty code";
+    if (phrase.empty()) return "rime cannot carry an empty phrase";
+    if (phrase.find('\t') != std::string_view::npos) return "the phrase holds a tab";
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<PhraseWriter> MakeRimeWriter(FILE* stream) {
+  return std::make_unique<RimeWriter>(stream);
+}
+
+void ReadRime(std::string_view text, ImportedRecords* imported) {
+  ForEachLine(text, [&](std::string_view line, int64_t number) {
+    if (line.empty() || line[0] == '#') return;
+    const size_t firstTab = line.find('\t');
+    if (firstTab == std::string_view::npos) {
+      imported->problems.push_back({number, "expected phrase<TAB>code, found no tab"});
+      return;
+    }
+    const std::string_view rest = line.substr(firstTab + 1);
+    const size_t secondTab = rest.find('\t');
+    const std::string_view code = rest.substr(0, secondTab);
+    if (secondTab != std::string_view::npos &&
+        rest.find('\t', secondTab + 1) != std::string_view::npos) {
+      imported->problems.push_back(
+          {number, "expected phrase<TAB>code<TAB>weight, found more tabs"});
+      return;
+    }
+    imported->records.push_back({std::string(code), std::string(line.substr(0, firstTab)), number});
+  });
+}
+
+}  // namespace cli

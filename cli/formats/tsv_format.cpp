@@ -1,0 +1,50 @@
+// Tab-separated values for spreadsheets: a header row, then comp<TAB>phrase on each line.
+#include "cli/formats/phrase_formats.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::string_view kHeader = "comp\tphrase";
+
+class TsvWriter : public PhraseWriter {
+ public:
+  explicit TsvWriter(FILE* stream) : PhraseWriter(stream) {
+    Put(kHeader);
+    Put("\n");
+  }
+
+  void Write(std::string_view comp, std::string_view phrase) override {
+    Put(comp);
+    Put("\t");
+    Put(phrase);
+    Put("\n");
+  }
+
+ private:
+  const char* FormatRefusal(std::string_view, std::string_view phrase) const override {
+    if (phrase.find('\t') != std::string_view::npos) return "the phrase holds a tab";
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<PhraseWriter> MakeTsvWriter(FILE* stream) {
+  return std::make_unique<TsvWriter>(stream);
+}
+
+void ReadTsv(std::string_view text, ImportedRecords* imported) {
+  ForEachLine(text, [&](std::string_view line, int64_t number) {
+    if (line.empty() || (number == 1 && line == kHeader)) return;
+    const size_t tab = line.find('\t');
+    if (tab == std::string_view::npos || line.find('\t', tab + 1) != std::string_view::npos) {
+      imported->problems.push_back({number, "expected comp<TAB>phrase, one tab"});
+      return;
+    }
+    imported->records.push_back(
+        {std::string(line.substr(0, tab)), std::string(line.substr(tab + 1)), number});
+  });
+}
+
+}  // namespace cli

@@ -1,0 +1,57 @@
+#include "cli/line_diagnosis.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "cli/display_text.h"
+#include "cli/utf8.h"
+#include "phrases/phrase_table.h"
+
+namespace cli {
+
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// The character at line[at], whole when it is a UTF-8 one, for showing.
+std::string CharacterAt(std::string_view line, size_t at) {
+  const size_t length = Utf8CharacterLength(line, at);
+  return DisplayText(line.substr(at, length == 0 ? 1 : length));
+}
+
+}  // namespace
+
+std::string WhyLineIsRejected(const char* line) {
+  const std::string_view text(line);
+  size_t compLength = 0;
+  for (; compLength < text.size() && text[compLength] != '=' && !IsBlank(text[compLength]);
+       ++compLength) {
+    if (!CPhraseTable::IsCompChar(text[compLength])) {
+      return "the comp has \"" + CharacterAt(text, compLength) +
+             "\", a character outside a-z, \".\" and \"-\"";
+    }
+  }
+  if (compLength > static_cast<size_t>(CPhraseTable::kMaxCompLen)) {
+    return "the comp is longer than 20 bytes (" + std::to_string(compLength) + ")";
+  }
+  size_t separator = compLength;
+  while (separator < text.size() && IsBlank(text[separator])) ++separator;
+  if (separator == text.size() && compLength == 0) {
+    return text.empty() ? "an empty line" : "a line of blanks only";
+  }
+  if (separator == text.size() || text[separator] != '=') {
+    if (compLength == 0) return "no \"=\" after the comp (the line begins with blanks)";
+    return "no \"=\" after the comp";
+  }
+  size_t phrase = separator + 1;
+  while (phrase < text.size() && IsBlank(text[phrase])) ++phrase;
+  const size_t phraseLength = text.size() - phrase;
+  if (phraseLength > static_cast<size_t>(CPhraseTable::kMaxPhraseLen)) {
+    return "the phrase is longer than 1000 bytes (" + std::to_string(phraseLength) + ")";
+  }
+  return "there was no memory left to store it";
+}
+
+}  // namespace cli

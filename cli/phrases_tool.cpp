@@ -1,0 +1,160 @@
+#include "cli/phrases_tool.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+
+#include "cli/commands.h"
+#include "cli/exit_status.h"
+#include "cli/formats/phrase_formats.h"
+#include "tarnel_version.h"
+
+namespace cli {
+
+namespace {
+
+constexpr char kProgramName[] = "tarnel-phrases";
+
+// Everything the command line can ask for, filled in by the parser.
+struct CommandLine {
+  CommonOptions common;
+  std::vector<std::string> checkFiles;
+  ListOptions list;
+  std::string comp;
+  std::string phrase;
+  bool replace = false;
+  MergeOptions merge;
+  ExportOptions exportTo;
+  ImportOptions import;
+  std::string prefer = "ours";
+};
+
+void AddForce(CLI::App* command, CommandLine* line) {
+  command->add_flag("--force", line->common.force,
+                    "Save even where the editor would ask first: the file changed since it was "
+                    "read, it could not be read to its end, or lines that are no entries would "
+                    "be left out");
+}
+
+void AddPrefer(CLI::App* command, CommandLine* line) {
+  command
+      ->add_option("--prefer", line->prefer,
+                   "Whose phrase a comp in both keeps: ours (the phrase file's) or theirs")
+      ->check(CLI::IsMember({"ours", "theirs"}))
+      ->capture_default_str();
+}
+
+std::vector<std::string> FormatNames() {
+  return {std::begin(kFormatNames), std::end(kFormatNames)};
+}
+
+void DefineCommands(CLI::App& app, CommandLine* line) {
+  app.add_option("--file", line->common.file,
+                 "The phrase file to work on, in place of the one the editor uses")
+      ->type_name("PATH");
+
+  app.add_subcommand("check", "Tell every line that the editor does not read as an entry, and why")
+      ->add_option("FILE", line->checkFiles, "Phrase files to check (default: the phrase file)");
+
+  CLI::App* list = app.add_subcommand("list", "Show the entries in comp order");
+  list->add_option("--prefix", line->list.prefix, "Only the comps that begin with this text");
+  list->add_option("--grep", line->list.grep,
+                   "Only the entries whose comp or phrase holds this text (ASCII letters in "
+                   "either case)");
+  list->add_option("--format", line->list.format, "text for people, or tsv or json")
+      ->check(CLI::IsMember({"text", "tsv", "json"}))
+      ->capture_default_str();
+
+  CLI::App* get = app.add_subcommand("get", "Show the phrase of a comp");
+  get->add_option("COMP", line->comp, "The comp")->required();
+
+  CLI::App* add = app.add_subcommand("add", "Add an entry and save");
+  add->add_option("COMP", line->comp, "The comp")->required();
+  add->add_option("PHRASE", line->phrase, "The phrase")->required();
+  add->add_flag("--replace", line->replace, "Replace the phrase of a comp that is there already");
+  AddForce(add, line);
+
+  CLI::App* set = app.add_subcommand("set", "Give a comp that is there a new phrase and save");
+  set->add_option("COMP", line->comp, "The comp")->required();
+  set->add_option("PHRASE", line->phrase, "The new phrase")->required();
+  AddForce(set, line);
+
+  CLI::App* del = app.add_subcommand("del", "Delete the entry of a comp and save");
+  del->add_option("COMP", line->comp, "The comp")->required();
+  AddForce(del, line);
+
+  CLI::App* merge = app.add_subcommand("merge", "Take in the entries of other phrase files");
+  merge->add_option("OTHER", line->merge.sources, "Phrase files to take entries from")->required();
+  AddPrefer(merge, line);
+  AddForce(merge, line);
+
+  CLI::App* exportTo = app.add_subcommand("export", "Write the entries in another format");
+  exportTo->add_option("--to", line->exportTo.format, "The format")
+      ->required()
+      ->check(CLI::IsMember(FormatNames()));
+  exportTo->add_option("OUT", line->exportTo.output, "The file to write (default: the output)");
+
+  CLI::App* import = app.add_subcommand("import", "Take in the entries of files in another format");
+  import->add_option("--from", line->import.format, "The format")
+      ->required()
+      ->check(CLI::IsMember(FormatNames()));
+  import->add_option("IN", line->import.inputs, "The files to read")->required();
+  import->add_flag("--lowercase", line->import.lowercase, "Make ASCII capitals in keys small");
+  AddPrefer(import, line);
+  AddForce(import, line);
+}
+
+int RunCommand(const CLI::App& app, CommandLine& line, const ToolStreams& streams) {
+  const std::string name = app.get_subcommands().front()->get_name();
+  line.merge.preferTheirs = line.import.preferTheirs = line.prefer == "theirs";
+  if (name == "check") return RunCheck(line.common, line.checkFiles, streams);
+  if (name == "list") return RunList(line.common, line.list, streams);
+  if (name == "get") return RunGet(line.common, line.comp, streams);
+  if (name == "add") return RunAdd(line.common, line.comp, line.phrase, line.replace, streams);
+  if (name == "set") return RunSet(line.common, line.comp, line.phrase, streams);
+  if (name == "del") return RunDel(line.common, line.comp, streams);
+  if (name == "merge") return RunMerge(line.common, line.merge, streams);
+  if (name == "export") return RunExport(line.common, line.exportTo, streams);
+  return RunImport(line.common, line.import, streams);
+}
+
+}  // namespace
+
+int RunPhrasesTool(int argc, const char* const* argv, FILE* out, FILE* err) {
+  const ToolStreams streams{out, err};
+  CLI::App app("Checks, lists, edits, merges, imports and exports the phrase file of " +
+                   std::string(TARNEL_PRODUCT_NAME) + ".",
+               kProgramName);
+  // Options of the program, such as --file, may also stand after the command's name.
+  app.fallthrough();
+  app.require_subcommand(1);
+  app.set_version_flag(
+      "--version", std::string(kProgramName) + " (" TARNEL_PRODUCT_NAME ") " TARNEL_VERSION_TEXT);
+  app.footer(
+      "Every command also takes --file PATH, before or after its name.\nExit status: 0 success, 1 "
+      "a problem found (lines the editor leaves out, a conflict, an "
+      "entry that is not there or cannot be carried), 2 bad usage or a file that cannot "
+      "be read or written.");
+  CommandLine line;
+  DefineCommands(app, &line);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    WriteText(out, app.help());
+    return kExitSuccess;
+  } catch (const CLI::CallForVersion& version) {
+    WriteText(out, std::string(version.what()) + "\n");
+    return kExitSuccess;
+  } catch (const CLI::ParseError& error) {
+    WriteText(err, std::string(kProgramName) + ": " + error.what() + "\nRun '" + kProgramName +
+                       " --help' for more information.\n");
+    return kExitFailure;
+  }
+  const int status = RunCommand(app, line, streams);
+  if (std::fflush(out) != 0 || std::ferror(out)) {
+    WriteText(err, std::string(kProgramName) + ": cannot write the output\n");
+    return kExitFailure;
+  }
+  return status;
+}
+
+}  // namespace cli

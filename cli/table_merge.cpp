@@ -1,0 +1,70 @@
+#include "cli/table_merge.h"
+
+#include "cli/display_text.h"
+#include "cli/table_entries.h"
+
+namespace cli {
+
+namespace {
+
+std::string Shown(const std::string& text) {
+  return "\"" + DisplayText(text, kShownLineCharacters) + "\"";
+}
+
+}  // namespace
+
+TableMerge::TableMerge(CPhraseTable* table, bool preferTheirs, const ToolStreams& streams)
+    : m_table(table), m_preferTheirs(preferTheirs), m_streams(streams) {}
+
+bool TableMerge::Offer(const std::string& comp, const std::string& phrase,
+                       const std::string& source) {
+  // The table takes texts up to their first NUL; one inside would cut the entry short.
+  if (comp.find('\0') != std::string::npos || phrase.find('\0') != std::string::npos) {
+    Refuse(source, comp, "it holds a NUL byte");
+    return false;
+  }
+  if (comp.empty()) {
+    Refuse(source, comp, "the comp is empty");
+    return false;
+  }
+  const int32_t index = m_table->Find(comp.c_str());
+  if (index < 0) {
+    const int32_t result = m_table->Add(comp.c_str(), phrase.c_str());
+    if (result < 0) {
+      Refuse(source, comp, RefusalInWords(result, comp, phrase));
+      return false;
+    }
+    ++m_added;
+    m_log += source + ": added " + DisplayText(comp) + " = " + DisplayText(phrase) + "\n";
+    return true;
+  }
+  const std::string ours(PhraseOf(*m_table->GetAt(index)));
+  if (ours == phrase) return true;
+  ++m_conflicts;
+  if (!m_preferTheirs) {
+    m_log += source + ": conflict over " + DisplayText(comp) + ": kept " + Shown(ours) + ", not " +
+             Shown(phrase) + "\n";
+    return true;
+  }
+  const int32_t result = m_table->Modify(comp.c_str(), phrase.c_str());
+  if (result < 0) {
+    Refuse(source, comp, RefusalInWords(result, comp, phrase));
+    return false;
+  }
+  ++m_replaced;
+  m_log += source + ": conflict over " + DisplayText(comp) + ": replaced " + Shown(ours) +
+           " with " + Shown(phrase) + "\n";
+  return true;
+}
+
+void TableMerge::Refuse(const std::string& source, const std::string& comp,
+                        const std::string& reason) {
+  ReportError(m_streams, source, "left out " + Shown(comp) + ": " + reason);
+}
+
+std::string TableMerge::Summary() const {
+  return std::to_string(m_added) + " added, " + std::to_string(m_replaced) + " replaced, " +
+         std::to_string(m_conflicts) + (m_conflicts == 1 ? " conflict" : " conflicts");
+}
+
+}  // namespace cli

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cli/tool_streams.h"
+#include "phrases/phrase_table.h"
+
+namespace cli {
+
+// Takes entries from elsewhere into a table by the table's rules (Add, Modify): a comp it lacks
+// is added; a comp it holds with another phrase is a conflict, settled for the table's own
+// phrase or, with `preferTheirs`, for the one offered. Tells each refusal on the error stream
+// at once, and keeps a line for each change and conflict for the caller to show.
+class TableMerge {
+ public:
+  TableMerge(CPhraseTable* table, bool preferTheirs, const ToolStreams& streams);
+
+  // Offers one entry from `source` (a file, or FILE:LINE). False when the table refused it.
+  bool Offer(const std::string& comp, const std::string& phrase, const std::string& source);
+
+  int64_t Added() const { return m_added; }
+  int64_t Replaced() const { return m_replaced; }
+  int64_t Conflicts() const { return m_conflicts; }
+  bool Changed() const { return m_added + m_replaced > 0; }
+  // A line for each entry added or replaced and each conflict, in the order of the offers.
+  const std::string& Log() const { return m_log; }
+
+  // "N added, N replaced, N conflicts".
+  std::string Summary() const;
+
+ private:
+  void Refuse(const std::string& source, const std::string& comp, const std::string& reason);
+
+  CPhraseTable* m_table;
+  bool m_preferTheirs;
+  ToolStreams m_streams;
+  int64_t m_added = 0;
+  int64_t m_replaced = 0;
+  int64_t m_conflicts = 0;
+  std::string m_log;
+};
+
+}  // namespace cli

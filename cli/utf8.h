@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace cli {
+
+// The length of the well-formed UTF-8 character that starts at `text[at]` (1 to 4), or 0 when
+// the bytes there are no such character (a stray continuation byte, an overlong form, a
+// surrogate, a cut sequence). Requires at < text.size().
+size_t Utf8CharacterLength(std::string_view text, size_t at);
+
+// True when every byte of `text` belongs to a well-formed UTF-8 character.
+bool IsUtf8(std::string_view text);
+
+}  // namespace cli

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tool_run.h"
+
+namespace {
+
+// A small phrase file as the editor saves it.
+const std::string kPhrases =
+    "abc = alpha beta\r\n"
+    "abd = Alpha Delta\r\n"
+    "hw = hello, world\r\n"
+    "ty = thank you\r\n"
+    "zh = \xE4\xBD\xA0\xE5\xA5\xBD\r\n";
+
+struct CommandCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int status;
+  std::string out;
+  std::string err;
+  std::string fileAfter;  // the phrase file once the command has run
+};
+
+class CommandTest : public ToolTest {
+ protected:
+  void RunCases(const std::vector<CommandCase>& cases, const std::string& fileBefore) {
+    for (const CommandCase& row : cases) {
+      SCOPED_TRACE(row.name);
+      WriteFile("userdef.txt", fileBefore);
+      const ToolResult result = RunTool(row.arguments);
+      EXPECT_EQ(result.out, row.out);
+      EXPECT_EQ(result.err, row.err);
+      EXPECT_EQ(result.status, row.status);
+      EXPECT_EQ(ReadFile("userdef.txt"), row.fileAfter);
+    }
+  }
+};
+
+TEST_F(CommandTest, List) {
+  const std::string all =
+      "abc  alpha beta\n"
+      "abd  Alpha Delta\n"
+      "hw   hello, world\n"
+      "ty   thank you\n"
+      "zh   \xE4\xBD\xA0\xE5\xA5\xBD\n";
+  RunCases(
+      {
+          {"Everything", {"list", "--file", "userdef.txt"}, 0, all, "", kPhrases},
+          {"Prefix",
+           {"list", "--file", "userdef.txt", "--prefix", "ab"},
+           0,
+           "abc  alpha beta\nabd  Alpha Delta\n",
+           "",
+           kPhrases},
+          {"PrefixOfNone", {"list", "--file", "userdef.txt", "--prefix", "b"}, 0, "", "", kPhrases},
+          {"PrefixPastTheEnd",
+           {"list", "--file", "userdef.txt", "--prefix", "zz"},
+           0,
+           "",
+           "",
+           kPhrases},
+          {"PrefixIsAWholeComp",
+           {"list", "--file", "userdef.txt", "--prefix", "hw"},
+           0,
+           "hw  hello, world\n",
+           "",
+           kPhrases},
+          {"GrepIgnoresAsciiCase",
+           {"list", "--file", "userdef.txt", "--grep", "ALPHA"},
+           0,
+           "abc  alpha beta\nabd  Alpha Delta\n",
+           "",
+           kPhrases},
+          {"GrepInComps",
+           {"list", "--file", "userdef.txt", "--grep", "Z"},
+           0,
+           "zh  \xE4\xBD\xA0\xE5\xA5\xBD\n",
+           "",
+           kPhrases},
+          {"GrepOtherBytesExactly",
+           {"list", "--file", "userdef.txt", "--grep", "\xE5\xA5\xBD"},
+           0,
+           "zh  \xE4\xBD\xA0\xE5\xA5\xBD\n",
+           "",
+           kPhrases},
+          {"PrefixAndGrep",
+           {"list", "--file", "userdef.txt", "--prefix", "ab", "--grep", "delta"},
+           0,
+           "abd  Alpha Delta\n",
+           "",
+           kPhrases},
+          {"Tsv",
+           {"list", "--file", "userdef.txt", "--prefix", "h", "--format", "tsv"},
+           0,
+           "comp\tphrase\nhw\thello, world\n",
+           "",
+           kPhrases},
+          {"Json",
+           {"list", "--file", "userdef.txt", "--prefix", "t", "--format", "json"},
+           0,
+           "[\n  {\"comp\": \"ty\", \"phrase\": \"thank you\"}\n]\n",
+           "",
+           kPhrases},
+          {"JsonOfNone",
+           {"list", "--file", "userdef.txt", "--prefix", "q", "--format", "json"},
+           0,
+           "[]\n",
+           "",
+           kPhrases},
+          {"NoSuchFormat",
+           {"list", "--file", "userdef.txt", "--format", "xml"},
+           2,
+           "",
+           "tarnel-phrases: --format: xml not in {text,tsv,json}\n"
+           "Run 'tarnel-phrases --help' for more information.\n",
+           kPhrases},
+          {"MissingFile",
+           {"list", "--file", "none.txt"},
+           2,
+           "",
+           "tarnel-phrases: none.txt: cannot open: No such file or directory\n",
+           kPhrases},
+      },
+      kPhrases);
+}
+
+TEST_F(CommandTest, ListShowsControlBytesSafely) {
+  WriteFile("userdef.txt", "esc = \x1B[2Jgone\r\ntab = a\tb\r\n");
+  ToolResult result = RunTool({"list", "--file", "userdef.txt"});
+  EXPECT_EQ(result.out, "esc  \\x1B[2Jgone\ntab  a\\tb\n");
+  // A format that cannot carry a phrase leaves it out and says so.
+  result = RunTool({"list", "--file", "userdef.txt", "--format", "tsv"});
+  EXPECT_EQ(result.out, "comp\tphrase\nesc\t\x1B[2Jgone\n");
+  EXPECT_EQ(result.err, "tarnel-phrases: userdef.txt: left out \"tab\": the phrase holds a tab\n");
+  EXPECT_EQ(result.status, 1);
+}
+
+TEST_F(CommandTest, GetAddSetDel) {
+  const std::string added =
+      "abc = alpha beta\r\n"
+      "abd = Alpha Delta\r\n"
+      "gm = good morning\r\n"
+      "hw = hello, world\r\n"
+      "ty = thank you\r\n"
+      "zh = \xE4\xBD\xA0\xE5\xA5\xBD\r\n";
+  const std::string replaced =
+      "abc = alpha beta\r\n"
+      "abd = Alpha Delta\r\n"
+      "hw = hello, world\r\n"
+      "ty = thanks a lot\r\n"
+      "zh = \xE4\xBD\xA0\xE5\xA5\xBD\r\n";
+  const std::string deleted =
+      "abc = alpha beta\r\n"
+      "abd = Alpha Delta\r\n"
+      "ty = thank you\r\n"
+      "zh = \xE4\xBD\xA0\xE5\xA5\xBD\r\n";
+  const std::string badComp =
+      "tarnel-phrases: userdef.txt: \"Hw\" is no comp: a comp has 1 to 20 of the characters "
+      "a-z, \".\" and \"-\" and does not begin with \".\"\n";
+  const std::string f = "--file=userdef.txt";
+  RunCases(
+      {
+          {"Get", {"get", f, "zh"}, 0, "\xE4\xBD\xA0\xE5\xA5\xBD\n", "", kPhrases},
+          {"GetAbsent",
+           {"get", f, "qq"},
+           1,
+           "",
+           "tarnel-phrases: userdef.txt: no entry has the comp \"qq\"\n",
+           kPhrases},
+          {"GetBadComp", {"get", f, "Hw"}, 2, "", badComp, kPhrases},
+          {"Add", {"add", f, "gm", "good morning"}, 0, "added gm = good morning\n", "", added},
+          {"AddPresent",
+           {"add", f, "ty", "thanks a lot"},
+           1,
+           "",
+           "tarnel-phrases: userdef.txt: the comp \"ty\" is there already, with the phrase "
+           "\"thank you\"; add --replace replaces it\n",
+           kPhrases},
+          {"AddReplace",
+           {"add", f, "ty", "thanks a lot", "--replace"},
+           0,
+           "replaced ty = thanks a lot (was \"thank you\")\n",
+           "",
+           replaced},
+          {"AddBadComp", {"add", f, "Hw", "x"}, 2, "", badComp, kPhrases},
+          {"AddEmptyComp",
+           {"add", f, "", "x"},
+           2,
+           "",
+           "tarnel-phrases: userdef.txt: the comp is empty\n",
+           kPhrases},
+          {"AddLongPhrase",
+           {"add", f, "long", std::string(1001, 'x')},
+           2,
+           "",
+           "tarnel-phrases: userdef.txt: the phrase is longer than 1000 bytes (1001)\n",
+           kPhrases},
+          {"Set",
+           {"set", f, "ty", "thanks a lot"},
+           0,
+           "set ty = thanks a lot (was \"thank you\")\n",
+           "",
+           replaced},
+          {"SetAbsent",
+           {"set", f, "qq", "x"},
+           1,
+           "",
+           "tarnel-phrases: userdef.txt: no entry has the comp \"qq\"\n",
+           kPhrases},
+          {"Del", {"del", f, "hw"}, 0, "deleted hw = hello, world\n", "", deleted},
+          {"DelAbsent",
+           {"del", f, "qq"},
+           1,
+           "",
+           "tarnel-phrases: userdef.txt: no entry has the comp \"qq\"\n",
+           kPhrases},
+          {"MissingArgument",
+           {"add", f, "gm"},
+           2,
+           "",
+           "tarnel-phrases: PHRASE is required\nRun 'tarnel-phrases --help' for more "
+           "information.\n",
+           kPhrases},
+      },
+      kPhrases);
+}
+
+TEST_F(CommandTest, AddMakesAMissingFile) {
+  const ToolResult result = RunTool({"add", "--file", "new.txt", "ty", "thank you"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(ReadFile("new.txt"), "ty = thank you\r\n");
+}
+
+TEST_F(CommandTest, Merge) {
+  WriteFile("theirs.txt", "ab = new\r\nty = thanks\r\nabc = alpha beta\r\n");
+  const std::string ours =
+      "ab = new\r\n"
+      "abc = alpha beta\r\n"
+      "abd = Alpha Delta\r\n"
+      "hw = hello, world\r\n"
+      "ty = thank you\r\n"
+      "zh = \xE4\xBD\xA0\xE5\xA5\xBD\r\n";
+  std::string theirs = ours;
+  theirs.replace(theirs.find("thank you"), 9, "thanks");
+  RunCases(
+      {
+          {"PreferOurs",
+           {"merge", "--file", "userdef.txt", "theirs.txt"},
+           1,
+           "theirs.txt: added ab = new\n"
+           "theirs.txt: conflict over ty: kept \"thank you\", not \"thanks\"\n"
+           "userdef.txt: 1 added, 0 replaced, 1 conflict; saved\n",
+           "",
+           ours},
+          {"PreferTheirs",
+           {"merge", "--file", "userdef.txt", "theirs.txt", "--prefer", "theirs"},
+           1,
+           "theirs.txt: added ab = new\n"
+           "theirs.txt: conflict over ty: replaced \"thank you\" with \"thanks\"\n"
+           "userdef.txt: 1 added, 1 replaced, 1 conflict; saved\n",
+           "",
+           theirs},
+          {"NothingNew",
+           {"merge", "--file", "userdef.txt", "userdef.txt"},
+           0,
+           "userdef.txt: 0 added, 0 replaced, 0 conflicts; nothing to change\n",
+           "",
+           kPhrases},
+          {"OtherMissing",
+           {"merge", "--file", "userdef.txt", "theirs.txt", "none.txt"},
+           2,
+           "",
+           "tarnel-phrases: none.txt: cannot open: No such file or directory\n",
+           kPhrases},
+      },
+      kPhrases);
+}
+
+TEST_F(CommandTest, UsageHelpAndVersion) {
+  ToolResult result = RunTool({});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err,
+            "tarnel-phrases: A subcommand is required\n"
+            "Run 'tarnel-phrases --help' for more information.\n");
+  result = RunTool({"frobnicate"});
+  EXPECT_EQ(result.status, 2);
+  result = RunTool({"--version"});
+  EXPECT_EQ(result.out, "tarnel-phrases (Tarnel Demo App) 1.0.0.1\n");
+  EXPECT_EQ(result.status, 0);
+  for (const char* command :
+       {"check", "list", "get", "add", "set", "del", "merge", "export", "import"}) {
+    result = RunTool({command, "--help"});
+    EXPECT_EQ(result.status, 0) << command;
+    EXPECT_NE(result.out.find(std::string("Usage: tarnel-phrases ") + command), std::string::npos)
+        << result.out;
+  }
+}
+
+}  // namespace

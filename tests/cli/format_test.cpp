@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tool_run.h"
+
+namespace {
+
+using FormatTest = ToolTest;
+
+// Entries that some formats cannot carry, as the editor saves them.
+const std::string kHardPhrases =
+    "abc = alpha beta\r\n"
+    "comma = one, two\r\n"
+    "cr = a\rb\r\n"
+    "empty = \r\n"
+    "quote = say \"hi\", \\\"\r\n"
+    "slash = C:\\new\r\n"
+    "tab = a\tb\r\n"
+    "trail = x  \r\n"
+    "zh = \xE4\xBD\xA0\xE5\xA5\xBD\r\n";
+
+// The file without the lines of `comps`.
+std::string Without(std::string file, const std::vector<std::string>& comps) {
+  for (const std::string& comp : comps) {
+    const size_t start = file.find("\n" + comp + " = ") + 1;
+    file.erase(start, file.find('\n', start) + 1 - start);
+  }
+  return file;
+}
+
+struct RoundTripCase {
+  const char* format;
+  std::vector<std::string> leftOut;
+};
+
+// Export, then import into an empty file: the same entries, but for those the format cannot
+// carry, which export names.
+TEST_F(FormatTest, ExportThenImportGivesTheSameTable) {
+  const RoundTripCase cases[] = {
+      {"fcitx5", {"cr", "empty", "trail"}},
+      {"rime", {"cr", "empty", "tab"}},
+      {"tsv", {"cr", "tab"}},
+      {"csv", {"cr"}},
+      {"json", {"cr"}},
+  };
+  for (const RoundTripCase& row : cases) {
+    SCOPED_TRACE(row.format);
+    WriteFile("userdef.txt", kHardPhrases);
+    ToolResult result = RunTool({"export", "--file", "userdef.txt", "--to", row.format, "out"});
+    EXPECT_EQ(result.status, 1);
+    std::string leftOut;
+    for (const std::string& comp : row.leftOut) {
+      leftOut += "tarnel-phrases: userdef.txt: left out \"" + comp + "\" from the " + row.format +
+                 " export: ";
+      leftOut += result.err.substr(leftOut.size(),
+                                   result.err.find('\n', leftOut.size()) + 1 - leftOut.size());
+    }
+    EXPECT_EQ(result.err, leftOut);
+    const std::string carried = std::to_string(9 - row.leftOut.size());
+    EXPECT_EQ(result.out, "out: " + carried + " entries written, " +
+                              std::to_string(row.leftOut.size()) + " left out\n");
+    std::remove(m_directory.File("back.txt").c_str());
+    result = RunTool({"import", "--file", "back.txt", "--from", row.format, "out"});
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(ReadFile("back.txt"), Without(kHardPhrases, row.leftOut));
+  }
+}
+
+struct WrittenCase {
+  const char* format;
+  std::string written;
+};
+
+TEST_F(FormatTest, WritesEachFormat) {
+  WriteFile("userdef.txt", "abc = alpha, \"beta\"\r\nzh = \xE4\xBD\xA0\xE5\xA5\xBD\r\n");
+  const WrittenCase cases[] = {
+      {"fcitx5", "abc alpha, \"beta\"\nzh \xE4\xBD\xA0\xE5\xA5\xBD\n"},
+      {"rime",
+       "# Rime table\n#@/db_name\tcustom_phrase.txt\n#@/db_type\ttabledb\n"
+       "alpha, \"beta\"\tabc\t1\n\xE4\xBD\xA0\xE5\xA5\xBD\tzh\t1\n"},
+      {"tsv", "comp\tphrase\nabc\talpha, \"beta\"\nzh\t\xE4\xBD\xA0\xE5\xA5\xBD\n"},
+      {"csv", "comp,phrase\r\nabc,\"alpha, \"\"beta\"\"\"\r\nzh,\xE4\xBD\xA0\xE5\xA5\xBD\r\n"},
+      {"json",
+       "[\n  {\"comp\": \"abc\", \"phrase\": \"alpha, \\\"beta\\\"\"},\n"
+       "  {\"comp\": \"zh\", \"phrase\": \"\xE4\xBD\xA0\xE5\xA5\xBD\"}\n]\n"},
+  };
+  for (const WrittenCase& row : cases) {
+    SCOPED_TRACE(row.format);
+    const ToolResult result = RunTool({"export", "--file", "userdef.txt", "--to", row.format});
+    EXPECT_EQ(result.out, row.written);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+  }
+}
+
+struct ImportCase {
+  const char* name;
+  const char* format;
+  std::string input;
+  std::vector<std::string> extraArguments;
+  std::string err;  // every record that makes no entry, with its line
+  std::string file;
+};
+
+TEST_F(FormatTest, ImportTellsEachRecordThatMakesNoEntry) {
+  const ImportCase cases[] = {
+      {"Fcitx5",
+       "fcitx5",
+       "ty   thank you  \n\nAbc alpha\nhw\nlong " + std::string(1001, 'x') + "\n",
+       {},
+       "tarnel-phrases: in:3: left out \"Abc\": \"Abc\" is no comp: a comp has 1 to 20 of the "
+       "characters a-z, \".\" and \"-\" and does not begin with \".\"\n"
+       "tarnel-phrases: in:4: no phrase after the key\n"
+       "tarnel-phrases: in:5: left out \"long\": the phrase is longer than 1000 bytes (1001)\n",
+       "ty = thank you\r\n"},
+      {"Lowercase", "fcitx5", "Abc alpha\n", {"--lowercase"}, "", "abc = alpha\r\n"},
+      {"Rime",
+       "rime",
+       "# Rime table\n#@/db_name\tcustom_phrase.txt\nthank you\tty\t1\nhello\thw\nbad\n"
+       "a\tb\tc\td\n",
+       {},
+       "tarnel-phrases: in:5: expected phrase<TAB>code, found no tab\n"
+       "tarnel-phrases: in:6: expected phrase<TAB>code<TAB>weight, found more tabs\n",
+       "hw = hello\r\nty = thank you\r\n"},
+      {"Tsv",
+       "tsv",
+       "comp\tphrase\r\nty\tthank you\r\nnotab\r\n1a\tx\r\n",
+       {},
+       "tarnel-phrases: in:3: expected comp<TAB>phrase, one tab\n"
+       "tarnel-phrases: in:4: left out \"1a\": \"1a\" is no comp: a comp has 1 to 20 of the "
+       "characters a-z, \".\" and \"-\" and does not begin with \".\"\n",
+       "ty = thank you\r\n"},
+      {"Csv",
+       "csv",
+       "comp,phrase\nty,\"thank\nyou\"\nhw,hello,world\nab,\"open\n",
+       {},
+       "tarnel-phrases: in:4: expected two fields, comp and phrase, found 3\n"
+       "tarnel-phrases: in:5: a quoted field is never closed\n"
+       "tarnel-phrases: in:2: left out \"ty\": the phrase holds a line break or a control "
+       "character that the phrase file cannot keep\n",
+       ""},
+      {"Json",
+       "json",
+       "[\n  {\"comp\": \"ty\", \"phrase\": \"thank you\"},\n  {\"comp\": \"hw\"},\n  7,\n"
+       "  {\"comp\": \"\", \"phrase\": \"x\"}\n]\n",
+       {},
+       "tarnel-phrases: in:3: expected an object with the strings \"comp\" and \"phrase\"\n"
+       "tarnel-phrases: in:4: expected an object with the strings \"comp\" and \"phrase\"\n"
+       "tarnel-phrases: in:5: left out \"\": the comp is empty\n",
+       "ty = thank you\r\n"},
+      {"JsonSyntax",
+       "json",
+       "[\n  {\"comp\": \"ty\",\n  \"phrase\": }\n]\n",
+       {},
+       "tarnel-phrases: in:3: not valid JSON: parse error at line 3, column 13: syntax error "
+       "while parsing value - unexpected '}'; expected '[', '{', or a literal\n",
+       "<missing>"},
+  };
+  for (const ImportCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::remove(m_directory.File("userdef.txt").c_str());
+    WriteFile("in", row.input);
+    std::vector<std::string> arguments{"import", "--file",   "userdef.txt",
+                                       "--from", row.format, "in"};
+    arguments.insert(arguments.end(), row.extraArguments.begin(), row.extraArguments.end());
+    const ToolResult result = RunTool(arguments);
+    EXPECT_EQ(result.err, row.err);
+    EXPECT_EQ(result.status, row.err.empty() ? 0 : 1);
+    EXPECT_EQ(ReadFile("userdef.txt"), row.file);
+  }
+}
+
+TEST_F(FormatTest, ImportMergesAsMergeDoes) {
+  WriteFile("userdef.txt", "ty = thank you\r\n");
+  WriteFile("in.tsv", "ty\tthanks\nhw\thello\nhw\thi\n");
+  const ToolResult result =
+      RunTool({"import", "--file", "userdef.txt", "--from", "tsv", "in.tsv", "--prefer", "theirs"});
+  EXPECT_EQ(result.out,
+            "in.tsv:1: conflict over ty: replaced \"thank you\" with \"thanks\"\n"
+            "in.tsv:2: added hw = hello\n"
+            "in.tsv:3: conflict over hw: replaced \"hello\" with \"hi\"\n"
+            "userdef.txt: 1 added, 2 replaced, 2 conflicts; saved\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(ReadFile("userdef.txt"), "hw = hi\r\nty = thanks\r\n");
+}
+
+}  // namespace

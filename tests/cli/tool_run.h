@@ -1,0 +1,38 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_files.h"
+
+// What one run of tarnel-phrases gave.
+struct ToolResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs tarnel-phrases in this process with `arguments` (the program's name left out).
+ToolResult RunTool(const std::vector<std::string>& arguments);
+
+// Each test runs in a fresh directory of its own, so that the files it names are relative and
+// the output names them as the test expects.
+class ToolTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  void WriteFile(const std::string& name, const std::string& bytes) const {
+    WriteFileBytes(m_directory.File(name), bytes);
+  }
+  std::string ReadFile(const std::string& name) const {
+    return ReadFileBytes(m_directory.File(name));
+  }
+
+  TemporaryDirectory m_directory;
+
+ private:
+  std::string m_previousDirectory;
+};
