@@ -4,7 +4,9 @@
 #include "cli/exit_status.h"
 #include "cli/file_bytes.h"
 #include "cli/file_check.h"
+#include "cli/file_text.h"
 #include "cli/phrase_file_session.h"
+#include "phrases/encoding_detector.h"
 
 namespace cli {
 
@@ -14,8 +16,9 @@ std::string Count(int64_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string FormOf(const FileCheckReport& report) {
-  std::string form = report.byteOrderMark ? "a byte-order mark, " : "no byte-order mark, ";
+std::string FormOf(const FileCheckReport& report, const FileText& text) {
+  std::string form = std::string(text.EncodingName()) + ", ";
+  form += report.byteOrderMark ? "a byte-order mark, " : "no byte-order mark, ";
   if (report.crLfEnds > 0 && report.lfEnds > 0) {
     form += "mixed line ends (" + std::to_string(report.crLfEnds) + " CR LF, " +
             std::to_string(report.lfEnds) + " LF)";
@@ -44,7 +47,8 @@ std::string SummaryOf(const FileCheckReport& report) {
   return summary;
 }
 
-void PrintReport(const std::string& path, const FileCheckReport& report, FILE* out) {
+void PrintReport(const std::string& path, const FileCheckReport& report, const FileText& text,
+                 FILE* out) {
   const std::string prefix = path + ":";
   for (const CheckFinding& finding : report.findings) {
     if (finding.detail) {
@@ -55,19 +59,20 @@ void PrintReport(const std::string& path, const FileCheckReport& report, FILE* o
     WriteText(out, finding.message);
     WriteText(out, "\n");
   }
-  WriteText(out, prefix + " " + FormOf(report) + "\n");
+  WriteText(out, prefix + " " + FormOf(report, text) + "\n");
   WriteText(out, prefix + " " + SummaryOf(report) + "\n");
 }
 
-int CheckFile(const std::string& path, const ToolStreams& streams) {
+int CheckFile(const std::string& path, const std::string& encoding, const ToolStreams& streams) {
   std::string bytes;
   std::string error;
   if (!ReadFileBytes(path, &bytes, &error)) {
     ReportError(streams, path, error);
     return kExitFailure;
   }
-  const FileCheckReport report = CheckPhraseFile(bytes);
-  PrintReport(path, report, streams.out);
+  const FileText text(EncodingOfOption(encoding).value_or(DetectEncoding(bytes, LocaleEncoding())));
+  const FileCheckReport report = CheckPhraseFile(bytes, text);
+  PrintReport(path, report, text, streams.out);
   return report.droppedLines > 0 ? kExitProblemFound : kExitSuccess;
 }
 
@@ -76,9 +81,11 @@ int CheckFile(const std::string& path, const ToolStreams& streams) {
 int RunCheck(const CommonOptions& common, const std::vector<std::string>& files,
              const ToolStreams& streams) {
   std::vector<std::string> paths = files;
-  if (paths.empty()) paths.push_back(PhraseFileSession(common.file, streams).LoadPath());
+  if (paths.empty())
+    paths.push_back(PhraseFileSession(common.file, common.encoding, streams).LoadPath());
   int status = kExitSuccess;
-  for (const std::string& path : paths) status = std::max(status, CheckFile(path, streams));
+  for (const std::string& path : paths)
+    status = std::max(status, CheckFile(path, common.encoding, streams));
   return status;
 }
 

@@ -9,7 +9,8 @@ namespace cli {
 
 // What every command takes.
 struct CommonOptions {
-  std::string file;  // empty: the editor's phrase file
+  std::string file;               // empty: the editor's phrase file
+  std::string encoding = "auto";  // or utf-8, gb18030, big5
   bool force = false;
 };
 
@@ -43,6 +44,9 @@ struct ExportOptions {
 };
 int RunExport(const CommonOptions& common, const ExportOptions& options,
               const ToolStreams& streams);
+
+// Rewrites the phrase file in the encoding `target` names.
+int RunConvert(const CommonOptions& common, const std::string& target, const ToolStreams& streams);
 
 struct ImportOptions {
   std::string format;

@@ -1,11 +1,10 @@
 #include <memory>
 
 #include "cli/commands.h"
-#include "cli/display_text.h"
+#include "cli/entry_export.h"
 #include "cli/exit_status.h"
 #include "cli/formats/phrase_formats.h"
 #include "cli/phrase_file_session.h"
-#include "cli/table_entries.h"
 #include "phrases/file_replacement.h"
 
 namespace cli {
@@ -17,7 +16,7 @@ int RunExport(const CommonOptions& common, const ExportOptions& options,
     ReportError(streams, options.format, "no such format");
     return kExitFailure;
   }
-  PhraseFileSession session(common.file, streams);
+  PhraseFileSession session(common.file, common.encoding, streams);
   if (!session.Open(PhraseFileSession::Missing::kIsError)) return kExitFailure;
   const bool toFile = !options.output.empty() && options.output != "-";
   // A file is replaced only once all of it is written, as Save replaces the phrase file.
@@ -29,22 +28,9 @@ int RunExport(const CommonOptions& common, const ExportOptions& options,
   FILE* stream = toFile ? replacement.Stream() : streams.out;
   const std::unique_ptr<PhraseWriter> writer = MakePhraseWriter(format, stream);
   CPhraseTable& table = session.Table();
-  int64_t written = 0;
-  int64_t leftOut = 0;
-  for (int32_t index = 0; index < table.m_count; ++index) {
-    const PhraseEntry& entry = *table.GetAt(index);
-    const char* refusal = writer->Refusal(CompOf(entry), PhraseOf(entry));
-    if (refusal == nullptr) {
-      writer->Write(CompOf(entry), PhraseOf(entry));
-      ++written;
-      continue;
-    }
-    ++leftOut;
-    ReportError(streams, session.LoadPath(),
-                "left out \"" + DisplayText(CompOf(entry)) + "\" from the " + options.format +
-                    " export: " + refusal);
-  }
-  writer->Finish();
+  const int64_t leftOut =
+      WriteEntries(table, nullptr, *writer, session.Text(), session.LoadPath(), streams);
+  const int64_t written = table.m_count - leftOut;
   if (toFile) {
     if (!replacement.Commit()) {
       ReportError(streams, options.output, "cannot be written; it is as it was");

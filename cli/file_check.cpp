@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli/display_text.h"
+#include "cli/file_text.h"
 #include "cli/line_diagnosis.h"
 #include "phrases/phrase_table.h"
 
@@ -32,7 +33,7 @@ std::string Plural(int64_t count, const char* one, const char* many) {
 // Reads the lines of one file and collects what check reports.
 class FileChecker {
  public:
-  explicit FileChecker(std::string_view bytes) : m_bytes(bytes) {}
+  FileChecker(std::string_view bytes, const FileText& text) : m_bytes(bytes), m_text(text) {}
 
   FileCheckReport Run() {
     const bool byteOrderMark = m_bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
@@ -123,7 +124,7 @@ class FileChecker {
     if (!taken) {
       // An empty or blank line shows nothing worth repeating.
       const bool showLine = !isPiece && line.find_first_not_of(" \t") != std::string_view::npos;
-      Report(nulNote + WhyLineIsRejected(text) + (showLine ? ": " + Shown(line) : ""), true,
+      Report(nulNote + WhyLineIsRejected(text, m_text) + (showLine ? ": " + Shown(line) : ""), true,
              isPiece);
     } else if (!nulNote.empty()) {
       Report(nulNote + "so the entry \"" + DisplayText(entry.comp) +
@@ -228,11 +229,12 @@ class FileChecker {
     m_report.findings.push_back({m_report.lines, m_piecePrefix + message, drops, detail});
   }
 
-  static std::string Shown(std::string_view line) {
-    return DisplayText(line, kShownLineCharacters);
+  std::string Shown(std::string_view line) const {
+    return m_text.ForPeople(line, kShownLineCharacters);
   }
 
   std::string_view m_bytes;
+  const FileText& m_text;
   FileCheckReport m_report;
   std::vector<TakenEntry> m_taken;
   std::vector<bool> m_repeated;
@@ -242,8 +244,8 @@ class FileChecker {
 
 }  // namespace
 
-FileCheckReport CheckPhraseFile(std::string_view bytes) {
-  return FileChecker(bytes).Run();
+FileCheckReport CheckPhraseFile(std::string_view bytes, const FileText& text) {
+  return FileChecker(bytes, text).Run();
 }
 
 }  // namespace cli

@@ -7,6 +7,8 @@
 
 namespace cli {
 
+class FileText;
+
 // One thing check tells about a line of the phrase file.
 struct CheckFinding {
   int64_t line;         // 1 for the first line of the file
@@ -29,7 +31,7 @@ struct FileCheckReport {
   int64_t firstOutOfOrderLine = 0;  // the first entry that sorts before the one above; 0: none
 };
 
-// Reads `bytes`, a whole phrase file, line by line as Load would.
-FileCheckReport CheckPhraseFile(std::string_view bytes);
+// Reads `bytes`, a whole phrase file, line by line as Load would; shows lines as `text` has it.
+FileCheckReport CheckPhraseFile(std::string_view bytes, const FileText& text);
 
 }  // namespace cli

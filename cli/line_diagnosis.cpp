@@ -3,8 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "cli/display_text.h"
-#include "cli/utf8.h"
+#include "cli/file_text.h"
 #include "phrases/phrase_table.h"
 
 namespace cli {
@@ -15,21 +14,20 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-// The character at line[at], whole when it is a UTF-8 one, for showing.
-std::string CharacterAt(std::string_view line, size_t at) {
-  const size_t length = Utf8CharacterLength(line, at);
-  return DisplayText(line.substr(at, length == 0 ? 1 : length));
+// The character at line[at], whole, for showing.
+std::string CharacterAt(std::string_view line, size_t at, const FileText& text) {
+  return text.ForPeople(line.substr(at, text.CharacterLength(line, at)));
 }
 
 }  // namespace
 
-std::string WhyLineIsRejected(const char* line) {
+std::string WhyLineIsRejected(const char* line, const FileText& fileText) {
   const std::string_view text(line);
   size_t compLength = 0;
   for (; compLength < text.size() && text[compLength] != '=' && !IsBlank(text[compLength]);
        ++compLength) {
     if (!CPhraseTable::IsCompChar(text[compLength])) {
-      return "the comp has \"" + CharacterAt(text, compLength) +
+      return "the comp has \"" + CharacterAt(text, compLength, fileText) +
              "\", a character outside a-z, \".\" and \"-\"";
     }
   }

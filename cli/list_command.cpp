@@ -2,31 +2,32 @@
 #include <memory>
 
 #include "cli/commands.h"
-#include "cli/display_text.h"
+#include "cli/entry_export.h"
 #include "cli/exit_status.h"
 #include "cli/formats/phrase_formats.h"
 #include "cli/phrase_file_session.h"
 #include "cli/table_entries.h"
-#include "cli/text_match.h"
+#include "phrases/text_matcher.h"
 
 namespace cli {
 
 namespace {
 
-// The indexes of the entries whose comp begins with `prefix` and that hold `grep`, in order.
-std::vector<int32_t> SelectEntries(CPhraseTable& table, const ListOptions& options) {
+// The indexes of the entries whose comp begins with `prefix` and that `match` finds, in order.
+std::vector<int32_t> SelectEntries(CPhraseTable& table, const std::string& prefix,
+                                   const CTextMatcher& match) {
   std::vector<int32_t> selected;
-  const TextMatch match(options.grep);
-  for (int32_t index = FirstEntryNotBefore(table, options.prefix); index < table.m_count; ++index) {
+  for (int32_t index = FirstEntryNotBefore(table, prefix); index < table.m_count; ++index) {
     const PhraseEntry& entry = *table.GetAt(index);
-    if (CompOf(entry).substr(0, options.prefix.size()) != options.prefix) break;
-    if (match.Matches(CompOf(entry)) || match.Matches(PhraseOf(entry))) selected.push_back(index);
+    if (CompOf(entry).substr(0, prefix.size()) != prefix) break;
+    if (match.Matches(entry)) selected.push_back(index);
   }
   return selected;
 }
 
 // Comps in a column as wide as the longest, then the phrases.
-void ListAsText(CPhraseTable& table, const std::vector<int32_t>& selected, FILE* out) {
+void ListAsText(CPhraseTable& table, const std::vector<int32_t>& selected, const FileText& text,
+                FILE* out) {
   int width = 0;
   for (const int32_t index : selected) width = std::max<int>(width, table.GetAt(index)->compLen);
   std::string line;
@@ -34,7 +35,7 @@ void ListAsText(CPhraseTable& table, const std::vector<int32_t>& selected, FILE*
     const PhraseEntry& entry = *table.GetAt(index);
     line.assign(CompOf(entry));
     line.append(static_cast<size_t>(width - entry.compLen) + 2, ' ');
-    line.append(DisplayText(PhraseOf(entry)));
+    line.append(text.ForPeople(PhraseOf(entry)));
     line.push_back('\n');
     WriteText(out, line);
   }
@@ -43,30 +44,29 @@ void ListAsText(CPhraseTable& table, const std::vector<int32_t>& selected, FILE*
 }  // namespace
 
 int RunList(const CommonOptions& common, const ListOptions& options, const ToolStreams& streams) {
-  PhraseFileSession session(common.file, streams);
+  PhraseFileSession session(common.file, common.encoding, streams);
   if (!session.Open(PhraseFileSession::Missing::kIsError)) return kExitFailure;
+  const FileText& text = session.Text();
+  // The text is looked for in the bytes of the file's encoding, as the editor's Find does.
+  std::string grep;
+  std::string refusal;
+  if (!text.FromUtf8(options.grep, &grep, &refusal)) {
+    ReportError(streams, "--grep", refusal);
+    return kExitFailure;
+  }
+  const CTextMatcher match(grep.data(), static_cast<int32_t>(grep.size()), false,
+                           CharacterLengthIn(text.Encoding()));
   CPhraseTable& table = session.Table();
-  const std::vector<int32_t> selected = SelectEntries(table, options);
+  const std::vector<int32_t> selected = SelectEntries(table, options.prefix, match);
   PhraseFormat format;
   if (!FormatFromName(options.format, &format)) {
-    ListAsText(table, selected, streams.out);
+    ListAsText(table, selected, text, streams.out);
     return kExitSuccess;
   }
   const std::unique_ptr<PhraseWriter> writer = MakePhraseWriter(format, streams.out);
-  int status = kExitSuccess;
-  for (const int32_t index : selected) {
-    const PhraseEntry& entry = *table.GetAt(index);
-    const char* refusal = writer->Refusal(CompOf(entry), PhraseOf(entry));
-    if (refusal == nullptr) {
-      writer->Write(CompOf(entry), PhraseOf(entry));
-      continue;
-    }
-    ReportError(streams, session.LoadPath(),
-                "left out \"" + DisplayText(CompOf(entry)) + "\": " + refusal);
-    status = kExitProblemFound;
-  }
-  writer->Finish();
-  return status;
+  const int64_t leftOut =
+      WriteEntries(table, &selected, *writer, text, session.LoadPath(), streams);
+  return leftOut > 0 ? kExitProblemFound : kExitSuccess;
 }
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/display_text.h"
 #include "cli/exit_status.h"
 #include "cli/file_bytes.h"
 #include "cli/formats/phrase_formats.h"
@@ -16,6 +17,19 @@ namespace {
 
 char LowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// `phrase`, in the encoding `from`, in the encoding of the session's file.
+bool InEncodingOf(const PhraseFileSession& session, const FileText& from, std::string_view phrase,
+                  std::string* bytes) {
+  // The same encoding keeps the bytes as they are, also those that are no characters.
+  if (from.Encoding() == session.Text().Encoding()) {
+    bytes->assign(phrase);
+    return true;
+  }
+  std::string text;
+  std::string refusal;
+  return from.ToUtf8(phrase, &text) && session.Text().FromUtf8(text, bytes, &refusal);
 }
 
 // Saves what the merge changed, shows its lines and its summary; the exit status.
@@ -36,22 +50,31 @@ int Finish(PhraseFileSession& session, const TableMerge& merge, bool force, bool
 }  // namespace
 
 int RunMerge(const CommonOptions& common, const MergeOptions& options, const ToolStreams& streams) {
-  PhraseFileSession session(common.file, streams);
+  PhraseFileSession session(common.file, common.encoding, streams);
   if (!session.Open(PhraseFileSession::Missing::kIsEmpty)) return kExitFailure;
   // Every other file is read before anything changes, so one that cannot be read stops all.
   std::vector<std::unique_ptr<PhraseFileSession>> others;
   for (const std::string& source : options.sources) {
-    others.push_back(std::make_unique<PhraseFileSession>(source, streams));
+    // Each in the encoding its own bytes tell.
+    others.push_back(std::make_unique<PhraseFileSession>(source, "auto", streams));
     if (!others.back()->Open(PhraseFileSession::Missing::kIsError)) return kExitFailure;
   }
-  TableMerge merge(&session.Table(), options.preferTheirs, streams);
+  TableMerge merge(&session.Table(), session.Text(), options.preferTheirs, streams);
   bool refused = false;
   for (const auto& other : others) {
     CPhraseTable& table = other->Table();
     for (int32_t index = 0; index < table.m_count; ++index) {
       const PhraseEntry& entry = *table.GetAt(index);
-      refused |=
-          !merge.Offer(std::string(CompOf(entry)), std::string(PhraseOf(entry)), other->LoadPath());
+      const std::string comp(CompOf(entry));
+      std::string phrase;
+      if (!InEncodingOf(session, other->Text(), PhraseOf(entry), &phrase)) {
+        ReportError(streams, other->LoadPath(),
+                    "left out \"" + comp + "\": its phrase cannot be written in " +
+                        session.Text().EncodingName());
+        refused = true;
+        continue;
+      }
+      refused |= !merge.Offer(comp, phrase, other->LoadPath());
     }
   }
   return Finish(session, merge, common.force, refused, streams);
@@ -64,7 +87,7 @@ int RunImport(const CommonOptions& common, const ImportOptions& options,
     ReportError(streams, options.format, "no such format");
     return kExitFailure;
   }
-  PhraseFileSession session(common.file, streams);
+  PhraseFileSession session(common.file, common.encoding, streams);
   if (!session.Open(PhraseFileSession::Missing::kIsEmpty)) return kExitFailure;
   std::vector<ImportedRecords> inputs;
   for (const std::string& input : options.inputs) {
@@ -76,7 +99,7 @@ int RunImport(const CommonOptions& common, const ImportOptions& options,
     }
     inputs.push_back(ReadPhraseRecords(format, bytes));
   }
-  TableMerge merge(&session.Table(), options.preferTheirs, streams);
+  TableMerge merge(&session.Table(), session.Text(), options.preferTheirs, streams);
   bool problems = false;
   for (size_t i = 0; i < inputs.size(); ++i) {
     const std::string& input = options.inputs[i];
@@ -94,8 +117,15 @@ int RunImport(const CommonOptions& common, const ImportOptions& options,
       if (options.lowercase) {
         for (char& c : record.comp) c = LowerAscii(c);
       }
-      problems |=
-          !merge.Offer(record.comp, record.phrase, input + ":" + std::to_string(record.line));
+      const std::string source = input + ":" + std::to_string(record.line);
+      std::string phrase;
+      std::string refusal;
+      if (!session.Text().FromUtf8(record.phrase, &phrase, &refusal)) {
+        ReportError(streams, source, "left out \"" + DisplayText(record.comp) + "\": " + refusal);
+        problems = true;
+        continue;
+      }
+      problems |= !merge.Offer(record.comp, phrase, source);
     }
     reportProblemsBefore(INT64_MAX);
   }

@@ -6,6 +6,7 @@
 
 #include "cli/exit_status.h"
 #include "cli/file_bytes.h"
+#include "phrases/encoding_detector.h"
 
 namespace cli {
 
@@ -28,28 +29,60 @@ PhraseFileLocation LocationOf(const std::string& filePath) {
 
 }  // namespace
 
-PhraseFileSession::PhraseFileSession(const std::string& filePath, const ToolStreams& streams)
-    : m_location(LocationOf(filePath)), m_streams(streams) {}
+PhraseFileSession::PhraseFileSession(const std::string& filePath, const std::string& encoding,
+                                     const ToolStreams& streams)
+    : m_location(LocationOf(filePath)),
+      m_encoding(EncodingOfOption(encoding)),
+      m_streams(streams) {}
 
 bool PhraseFileSession::Open(Missing missing) {
   bool isMissing = false;
   std::string error;
   if (!CanReadFile(LoadPath(), &isMissing, &error)) {
-    if (isMissing && missing == Missing::kIsEmpty) return true;
-    ReportError(m_streams, LoadPath(), error);
-    return false;
+    if (!isMissing || missing == Missing::kIsError) {
+      ReportError(m_streams, LoadPath(), error);
+      return false;
+    }
+  } else {
+    m_table.Load(LoadPath().c_str());
   }
-  m_table.Load(LoadPath().c_str());
+  m_text = std::make_unique<FileText>(
+      m_encoding.value_or(DetectTableEncoding(m_table, LocaleEncoding())));
   return true;
 }
 
-int PhraseFileSession::Save(bool force) {
-  static_cast<void>(force);
+std::string PhraseFileSession::ReasonToAsk() {
+  // The questions are about the file that was read; a first save elsewhere replaces nothing.
+  if (SavePath() != LoadPath()) return "";
+  if (m_table.HasFileChanged(SavePath().c_str())) {
+    return "another program changed the file since it was read; saving would replace those "
+           "changes";
+  }
+  if (m_table.m_readStoppedOnError) {
+    return "the file could not be read to its end; saving would keep only the entries read";
+  }
+  if (m_table.m_skippedLineCount > 0) {
+    const int32_t count = m_table.m_skippedLineCount;
+    return std::to_string(count) + (count == 1 ? " line" : " lines") +
+           " of the file, the first at line " + std::to_string(m_table.m_firstSkippedLine) + ", " +
+           (count == 1 ? "is no entry and" : "are no entries and") +
+           " would be left out (tarnel-phrases check shows them)";
+  }
+  return "";
+}
+
+int PhraseFileSession::Save(bool force, CPhraseTable* replacement) {
+  const std::string reason = ReasonToAsk();
+  if (!reason.empty() && !force) {
+    ReportError(m_streams, SavePath(), "not saved: " + reason + "; --force saves all the same");
+    return kExitProblemFound;
+  }
   if (!PrepareSaveDirectory(SavePath())) {
     ReportError(m_streams, SavePath(), "cannot make the directory it belongs in");
     return kExitFailure;
   }
-  if (!m_table.Save(SavePath().c_str())) {
+  CPhraseTable& table = replacement != nullptr ? *replacement : m_table;
+  if (!table.Save(SavePath().c_str())) {
     ReportError(m_streams, SavePath(), "cannot be saved; the file on disk is as it was");
     return kExitFailure;
   }

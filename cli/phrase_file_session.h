@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "cli/file_text.h"
 #include "cli/tool_streams.h"
 #include "phrases/phrase_table.h"
 #include "ui/phrase_file_location.h"
@@ -14,26 +17,37 @@ class PhraseFileSession {
  public:
   enum class Missing { kIsError, kIsEmpty };
 
-  // `filePath` empty: the editor's file, by the same rule the editor finds it.
-  PhraseFileSession(const std::string& filePath, const ToolStreams& streams);
+  // `filePath` empty: the editor's file, by the same rule the editor finds it. `encoding`
+  // as --encoding gives it: "auto" decides from the file.
+  PhraseFileSession(const std::string& filePath, const std::string& encoding,
+                    const ToolStreams& streams);
 
   const std::string& LoadPath() const { return m_location.loadPath; }
   const std::string& SavePath() const { return m_location.savePath; }
 
-  // Loads the table. A missing file is an empty table for kIsEmpty (the first Save makes it)
-  // and an error for kIsError. False, with the error told, when the file cannot be read.
+  // Loads the table and settles the file's encoding. A missing file is an empty table for
+  // kIsEmpty (the first Save makes it) and an error for kIsError. False, with the error told,
+  // when the file cannot be read.
   bool Open(Missing missing);
   CPhraseTable& Table() { return m_table; }
+  // The file's texts against UTF-8; after a successful Open.
+  const FileText& Text() const { return *m_text; }
 
-  // Writes the table with its Save. Where the editor would ask before saving, the save is
-  // refused with the reason told, unless `force`. Returns the exit status: success, a refusal
-  // (kExitProblemFound) or a failure to write (kExitFailure, the file on disk unchanged).
-  int Save(bool force);
+  // Writes the table with its Save, or `replacement` in its place. Where the editor would ask
+  // before saving over the file it read, the save is refused with the reason told, unless
+  // `force`. Returns the exit status: success, a refusal (kExitProblemFound) or a failure to
+  // write (kExitFailure, the file on disk unchanged).
+  int Save(bool force, CPhraseTable* replacement = nullptr);
 
  private:
+  // Why the editor would ask before this save, or empty when it would not.
+  std::string ReasonToAsk();
+
   PhraseFileLocation m_location;
+  std::optional<TextEncoding> m_encoding;
   ToolStreams m_streams;
   CPhraseTable m_table;
+  std::unique_ptr<FileText> m_text;
 };
 
 }  // namespace cli

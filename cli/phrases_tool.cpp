@@ -26,6 +26,7 @@ struct CommandLine {
   ExportOptions exportTo;
   ImportOptions import;
   std::string prefer = "ours";
+  std::string convertTo;
 };
 
 void AddForce(CLI::App* command, CommandLine* line) {
@@ -51,6 +52,10 @@ void DefineCommands(CLI::App& app, CommandLine* line) {
   app.add_option("--file", line->common.file,
                  "The phrase file to work on, in place of the one the editor uses")
       ->type_name("PATH");
+  app.add_option("--encoding", line->common.encoding,
+                 "The encoding of the phrase file; auto decides from its bytes")
+      ->check(CLI::IsMember({"auto", "utf-8", "gb18030", "big5"}))
+      ->capture_default_str();
 
   app.add_subcommand("check", "Tell every line that the editor does not read as an entry, and why")
       ->add_option("FILE", line->checkFiles, "Phrase files to check (default: the phrase file)");
@@ -93,6 +98,13 @@ void DefineCommands(CLI::App& app, CommandLine* line) {
       ->check(CLI::IsMember(FormatNames()));
   exportTo->add_option("OUT", line->exportTo.output, "The file to write (default: the output)");
 
+  CLI::App* convert = app.add_subcommand(
+      "convert", "Rewrite the phrase file in another encoding, if every phrase has a form there");
+  convert->add_option("--to", line->convertTo, "The encoding to write")
+      ->required()
+      ->check(CLI::IsMember({"utf-8", "gb18030", "big5"}));
+  AddForce(convert, line);
+
   CLI::App* import = app.add_subcommand("import", "Take in the entries of files in another format");
   import->add_option("--from", line->import.format, "The format")
       ->required()
@@ -114,6 +126,7 @@ int RunCommand(const CLI::App& app, CommandLine& line, const ToolStreams& stream
   if (name == "del") return RunDel(line.common, line.comp, streams);
   if (name == "merge") return RunMerge(line.common, line.merge, streams);
   if (name == "export") return RunExport(line.common, line.exportTo, streams);
+  if (name == "convert") return RunConvert(line.common, line.convertTo, streams);
   return RunImport(line.common, line.import, streams);
 }
 
@@ -130,7 +143,8 @@ int RunPhrasesTool(int argc, const char* const* argv, FILE* out, FILE* err) {
   app.set_version_flag(
       "--version", std::string(kProgramName) + " (" TARNEL_PRODUCT_NAME ") " TARNEL_VERSION_TEXT);
   app.footer(
-      "Every command also takes --file PATH, before or after its name.\nExit status: 0 success, 1 "
+      "Every command also takes --file PATH and --encoding auto|utf-8|gb18030|big5, before or "
+      "after its name; what it shows is UTF-8.\nExit status: 0 success, 1 "
       "a problem found (lines the editor leaves out, a conflict, an "
       "entry that is not there or cannot be carried), 2 bad usage or a file that cannot "
       "be read or written.");

@@ -36,9 +36,8 @@ std::string RefusalInWords(int32_t result, const std::string& comp, const std::s
   if (phrase.size() > static_cast<size_t>(CPhraseTable::kMaxPhraseLen)) {
     return "the phrase is longer than 1000 bytes (" + std::to_string(phrase.size()) + ")";
   }
-  if (!CPhraseTable::IsValidPhrase(phrase.c_str())) {
-    return "the phrase holds a line break or a control character that the phrase file cannot "
-           "keep";
+  if (!CPhraseTable::IsKeepablePhrase(phrase.c_str())) {
+    return "the phrase holds a line break or a Ctrl-Z, which the phrase file cannot keep";
   }
   return "there was no memory left to store it";
 }

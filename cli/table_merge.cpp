@@ -5,16 +5,13 @@
 
 namespace cli {
 
-namespace {
+TableMerge::TableMerge(CPhraseTable* table, const FileText& text, bool preferTheirs,
+                       const ToolStreams& streams)
+    : m_table(table), m_text(text), m_preferTheirs(preferTheirs), m_streams(streams) {}
 
-std::string Shown(const std::string& text) {
-  return "\"" + DisplayText(text, kShownLineCharacters) + "\"";
+std::string TableMerge::Shown(std::string_view phrase) const {
+  return "\"" + m_text.ForPeople(phrase, kShownLineCharacters) + "\"";
 }
-
-}  // namespace
-
-TableMerge::TableMerge(CPhraseTable* table, bool preferTheirs, const ToolStreams& streams)
-    : m_table(table), m_preferTheirs(preferTheirs), m_streams(streams) {}
 
 bool TableMerge::Offer(const std::string& comp, const std::string& phrase,
                        const std::string& source) {
@@ -35,7 +32,7 @@ bool TableMerge::Offer(const std::string& comp, const std::string& phrase,
       return false;
     }
     ++m_added;
-    m_log += source + ": added " + DisplayText(comp) + " = " + DisplayText(phrase) + "\n";
+    m_log += source + ": added " + DisplayText(comp) + " = " + m_text.ForPeople(phrase) + "\n";
     return true;
   }
   const std::string ours(PhraseOf(*m_table->GetAt(index)));
@@ -59,7 +56,7 @@ bool TableMerge::Offer(const std::string& comp, const std::string& phrase,
 
 void TableMerge::Refuse(const std::string& source, const std::string& comp,
                         const std::string& reason) {
-  ReportError(m_streams, source, "left out " + Shown(comp) + ": " + reason);
+  ReportError(m_streams, source, "left out \"" + DisplayText(comp) + "\": " + reason);
 }
 
 std::string TableMerge::Summary() const {

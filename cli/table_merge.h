@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cli/file_text.h"
 #include "cli/tool_streams.h"
 #include "phrases/phrase_table.h"
 
@@ -14,9 +15,12 @@ namespace cli {
 // at once, and keeps a line for each change and conflict for the caller to show.
 class TableMerge {
  public:
-  TableMerge(CPhraseTable* table, bool preferTheirs, const ToolStreams& streams);
+  // `text` is the table's file's, for showing its phrases.
+  TableMerge(CPhraseTable* table, const FileText& text, bool preferTheirs,
+             const ToolStreams& streams);
 
-  // Offers one entry from `source` (a file, or FILE:LINE). False when the table refused it.
+  // Offers one entry from `source` (a file, or FILE:LINE), its phrase in the encoding of the
+  // table's file. False when the table refused it.
   bool Offer(const std::string& comp, const std::string& phrase, const std::string& source);
 
   int64_t Added() const { return m_added; }
@@ -31,8 +35,10 @@ class TableMerge {
 
  private:
   void Refuse(const std::string& source, const std::string& comp, const std::string& reason);
+  std::string Shown(std::string_view phrase) const;
 
   CPhraseTable* m_table;
+  const FileText& m_text;
   bool m_preferTheirs;
   ToolStreams m_streams;
   int64_t m_added = 0;

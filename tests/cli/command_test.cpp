@@ -26,6 +26,11 @@ struct CommandCase {
 
 class CommandTest : public ToolTest {
  protected:
+  void SetUp() override {
+    ToolTest::SetUp();
+    WriteFile("other.txt", "hw = hello\r\n");
+  }
+
   void RunCases(const std::vector<CommandCase>& cases, const std::string& fileBefore) {
     for (const CommandCase& row : cases) {
       SCOPED_TRACE(row.name);
@@ -277,6 +282,35 @@ TEST_F(CommandTest, Merge) {
            kPhrases},
       },
       kPhrases);
+}
+
+// Where the editor asks before saving over the file it read, the command line refuses unless
+// told --force.
+TEST_F(CommandTest, SavingRefusesToDropLinesUnlessForced) {
+  const std::string withNotes = "# my notes\r\nty = thank you\r\nbroken line\r\n";
+  const std::string refusal =
+      "tarnel-phrases: userdef.txt: not saved: 2 lines of the file, the first at line 1, are no "
+      "entries and would be left out (tarnel-phrases check shows them); --force saves all the "
+      "same\n";
+  RunCases(
+      {
+          {"Add", {"add", "--file", "userdef.txt", "hw", "hello"}, 1, "", refusal, withNotes},
+          {"Del", {"del", "--file", "userdef.txt", "ty"}, 1, "", refusal, withNotes},
+          {"Merge",
+           {"merge", "--file", "userdef.txt", "other.txt"},
+           1,
+           "other.txt: added hw = hello\nuserdef.txt: 1 added, 0 replaced, 0 conflicts; not "
+           "saved\n",
+           refusal,
+           withNotes},
+          {"Forced",
+           {"add", "--file", "userdef.txt", "hw", "hello", "--force"},
+           0,
+           "added hw = hello\n",
+           "",
+           "hw = hello\r\nty = thank you\r\n"},
+      },
+      withNotes);
 }
 
 TEST_F(CommandTest, UsageHelpAndVersion) {

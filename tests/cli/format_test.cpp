@@ -53,8 +53,7 @@ TEST_F(FormatTest, ExportThenImportGivesTheSameTable) {
     EXPECT_EQ(result.status, 1);
     std::string leftOut;
     for (const std::string& comp : row.leftOut) {
-      leftOut += "tarnel-phrases: userdef.txt: left out \"" + comp + "\" from the " + row.format +
-                 " export: ";
+      leftOut += "tarnel-phrases: userdef.txt: left out \"" + comp + "\": ";
       leftOut += result.err.substr(leftOut.size(),
                                    result.err.find('\n', leftOut.size()) + 1 - leftOut.size());
     }
@@ -138,11 +137,11 @@ TEST_F(FormatTest, ImportTellsEachRecordThatMakesNoEntry) {
        "csv",
        "comp,phrase\nty,\"thank\nyou\"\nhw,hello,world\nab,\"open\n",
        {},
+       "tarnel-phrases: in:2: left out \"ty\": the phrase holds a line break or a Ctrl-Z, which "
+       "the phrase file cannot keep\n"
        "tarnel-phrases: in:4: expected two fields, comp and phrase, found 3\n"
-       "tarnel-phrases: in:5: a quoted field is never closed\n"
-       "tarnel-phrases: in:2: left out \"ty\": the phrase holds a line break or a control "
-       "character that the phrase file cannot keep\n",
-       ""},
+       "tarnel-phrases: in:5: a quoted field is never closed\n",
+       "<missing>"},
       {"Json",
        "json",
        "[\n  {\"comp\": \"ty\", \"phrase\": \"thank you\"},\n  {\"comp\": \"hw\"},\n  7,\n"

@@ -1,0 +1,97 @@
+#include "cli/file_text.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "cli/display_text.h"
+#include "cli/utf8.h"
+
+namespace cli {
+
+namespace {
+
+const iconv_t kNoConversion = reinterpret_cast<iconv_t>(-1);
+
+// Converts all of `input` with `conversion`. On a byte sequence it cannot convert it stops,
+// returns false and leaves `*stoppedAt` at the offset of that sequence.
+bool Convert(iconv_t conversion, std::string_view input, std::string* output, size_t* stoppedAt) {
+  iconv(conversion, nullptr, nullptr, nullptr, nullptr);
+  char* in = const_cast<char*>(input.data());
+  size_t inLeft = input.size();
+  char buffer[4096];
+  while (inLeft > 0) {
+    char* out = buffer;
+    size_t outLeft = sizeof(buffer);
+    const size_t result = iconv(conversion, &in, &inLeft, &out, &outLeft);
+    output->append(buffer, static_cast<size_t>(out - buffer));
+    if (result == static_cast<size_t>(-1) && errno != E2BIG) {
+      *stoppedAt = input.size() - inLeft;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<TextEncoding> EncodingOfOption(const std::string& option) {
+  if (option == "auto") return std::nullopt;
+  return EncodingFromName(option);
+}
+
+FileText::FileText(TextEncoding encoding) : m_encoding(encoding) {
+  if (IsUtf8File()) return;
+  m_toUtf8 = iconv_open("UTF-8", ::EncodingName(encoding));
+  m_fromUtf8 = iconv_open(::EncodingName(encoding), "UTF-8");
+}
+
+FileText::~FileText() {
+  if (m_toUtf8 != kNoConversion) iconv_close(m_toUtf8);
+  if (m_fromUtf8 != kNoConversion) iconv_close(m_fromUtf8);
+}
+
+bool FileText::ToUtf8(std::string_view bytes, std::string* text) const {
+  text->clear();
+  if (IsUtf8File()) {
+    text->assign(bytes);
+    return IsUtf8(bytes);
+  }
+  size_t stoppedAt = 0;
+  return Convert(m_toUtf8, bytes, text, &stoppedAt);
+}
+
+bool FileText::FromUtf8(std::string_view text, std::string* bytes, std::string* refusal) const {
+  bytes->clear();
+  if (!IsUtf8(text)) {
+    *refusal = "the text is not UTF-8";
+    return false;
+  }
+  if (IsUtf8File()) {
+    bytes->assign(text);
+    return true;
+  }
+  size_t stoppedAt = 0;
+  if (Convert(m_fromUtf8, text, bytes, &stoppedAt)) return true;
+  const std::string_view character = text.substr(stoppedAt, Utf8CharacterLength(text, stoppedAt));
+  *refusal = "\"" + DisplayText(character) + "\" cannot be written in " + EncodingName();
+  return false;
+}
+
+std::string FileText::ForPeople(std::string_view bytes, size_t maxCharacters) const {
+  if (IsUtf8File()) return DisplayText(bytes, maxCharacters);
+  std::string text;
+  for (size_t stoppedAt = 0; !Convert(m_toUtf8, bytes, &text, &stoppedAt);) {
+    // DisplayText shows the stray byte as an escape, as it shows one in a UTF-8 file.
+    text += DisplayText(bytes.substr(stoppedAt, 1));
+    bytes.remove_prefix(stoppedAt + 1);
+  }
+  return DisplayText(text, maxCharacters);
+}
+
+size_t FileText::CharacterLength(std::string_view text, size_t at) const {
+  if (IsUtf8File()) return std::max<size_t>(Utf8CharacterLength(text, at), 1);
+  return static_cast<size_t>(
+      CharacterLengthIn(m_encoding)(text.data() + at, static_cast<int32_t>(text.size() - at)));
+}
+
+}  // namespace cli

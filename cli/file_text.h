@@ -1,0 +1,50 @@
+#pragma once
+
+#include <iconv.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "phrases/text_encoding.h"
+
+namespace cli {
+
+// The encoding --encoding names; nullopt for "auto", which leaves it to the file's bytes.
+std::optional<TextEncoding> EncodingOfOption(const std::string& option);
+
+// The texts of one phrase file, in the file's encoding, against the UTF-8 that people and the
+// other formats read and write. Converts through iconv; one object serves one thread.
+class FileText {
+ public:
+  explicit FileText(TextEncoding encoding);
+  ~FileText();
+
+  FileText(const FileText&) = delete;
+  FileText& operator=(const FileText&) = delete;
+
+  TextEncoding Encoding() const { return m_encoding; }
+  const char* EncodingName() const { return ::EncodingName(m_encoding); }
+
+  // `bytes` in UTF-8 in `text`; false when some of them are no character of the encoding.
+  bool ToUtf8(std::string_view bytes, std::string* text) const;
+  // UTF-8 `text` in the encoding, in `bytes`. False when the text is no UTF-8, or holds a
+  // character the encoding cannot represent; `refusal` then says which, in words.
+  bool FromUtf8(std::string_view text, std::string* bytes, std::string* refusal) const;
+
+  // `bytes` as DisplayText shows them, after conversion: a byte that is no character of the
+  // encoding shows as \xNN.
+  std::string ForPeople(std::string_view bytes, size_t maxCharacters = 0) const;
+  // The bytes of the character at `text[at]`, 1 for a byte that begins none.
+  size_t CharacterLength(std::string_view text, size_t at) const;
+
+ private:
+  bool IsUtf8File() const { return m_encoding == TextEncoding::kUtf8; }
+
+  TextEncoding m_encoding;
+  iconv_t m_toUtf8 = reinterpret_cast<iconv_t>(-1);
+  iconv_t m_fromUtf8 = reinterpret_cast<iconv_t>(-1);
+};
+
+}  // namespace cli
