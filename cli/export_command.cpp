@@ -9,6 +9,21 @@
 
 namespace cli {
 
+namespace {
+
+// Text as the new contents of a file that a CFileReplacement puts in place.
+class ReplacementSink : public TextSink {
+ public:
+  explicit ReplacementSink(CDescriptorWriter& writer) : m_writer(writer) {}
+  // A failed write sticks in the writer, and Commit then fails.
+  void Put(std::string_view text) override { m_writer.Write(text.data(), text.size()); }
+
+ private:
+  CDescriptorWriter& m_writer;
+};
+
+}  // namespace
+
 int RunExport(const CommonOptions& common, const ExportOptions& options,
               const ToolStreams& streams) {
   PhraseFormat format;
@@ -25,15 +40,20 @@ int RunExport(const CommonOptions& common, const ExportOptions& options,
     ReportError(streams, options.output, "cannot be written");
     return kExitFailure;
   }
-  FILE* stream = toFile ? replacement.Stream() : streams.out;
-  const std::unique_ptr<PhraseWriter> writer = MakePhraseWriter(format, stream);
+  StreamSink toOutput(streams.out);
+  ReplacementSink toReplacement(replacement.Writer());
+  TextSink& sink = toFile ? static_cast<TextSink&>(toReplacement) : toOutput;
+  const std::unique_ptr<PhraseWriter> writer = MakePhraseWriter(format, sink);
   CPhraseTable& table = session.Table();
   const int64_t leftOut =
       WriteEntries(table, nullptr, *writer, session.Text(), session.LoadPath(), streams);
   const int64_t written = table.m_count - leftOut;
   if (toFile) {
     if (!replacement.Commit()) {
-      ReportError(streams, options.output, "cannot be written; it is as it was");
+      const std::string keptCopy = replacement.KeptCopyPath();
+      ReportError(streams, options.output,
+                  keptCopy.empty() ? "cannot be written; it is as it was"
+                                   : "cannot be written; its old contents are in " + keptCopy);
       return kExitFailure;
     }
     WriteText(streams.out, options.output + ": " + std::to_string(written) +

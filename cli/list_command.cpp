@@ -63,7 +63,8 @@ int RunList(const CommonOptions& common, const ListOptions& options, const ToolS
     ListAsText(table, selected, text, streams.out);
     return kExitSuccess;
   }
-  const std::unique_ptr<PhraseWriter> writer = MakePhraseWriter(format, streams.out);
+  StreamSink out(streams.out);
+  const std::unique_ptr<PhraseWriter> writer = MakePhraseWriter(format, out);
   const int64_t leftOut =
       WriteEntries(table, &selected, *writer, text, session.LoadPath(), streams);
   return leftOut > 0 ? kExitProblemFound : kExitSuccess;

@@ -83,7 +83,12 @@ int PhraseFileSession::Save(bool force, CPhraseTable* replacement) {
   }
   CPhraseTable& table = replacement != nullptr ? *replacement : m_table;
   if (!table.Save(SavePath().c_str())) {
-    ReportError(m_streams, SavePath(), "cannot be saved; the file on disk is as it was");
+    const std::string& keptCopy = table.OldContentsCopyPath();
+    ReportError(m_streams, SavePath(),
+                keptCopy.empty() ? "cannot be saved; the file on disk is as it was"
+                                 : "cannot be saved, and its old contents could not be put "
+                                   "back; they are in " +
+                                       keptCopy);
     return kExitFailure;
   }
   return kExitSuccess;

@@ -10,7 +10,7 @@ constexpr std::string_view kRecordEnd = "\r\n";
 
 class CsvWriter : public PhraseWriter {
  public:
-  explicit CsvWriter(FILE* stream) : PhraseWriter(stream) {
+  explicit CsvWriter(TextSink& sink) : PhraseWriter(sink) {
     Put("comp,phrase");
     Put(kRecordEnd);
   }
@@ -99,8 +99,8 @@ class CsvParser {
 
 }  // namespace
 
-std::unique_ptr<PhraseWriter> MakeCsvWriter(FILE* stream) {
-  return std::make_unique<CsvWriter>(stream);
+std::unique_ptr<PhraseWriter> MakeCsvWriter(TextSink& sink) {
+  return std::make_unique<CsvWriter>(sink);
 }
 
 void ReadCsv(std::string_view text, ImportedRecords* imported) {

@@ -17,7 +17,7 @@ bool IsBlank(char c) {
 
 class Fcitx5Writer : public PhraseWriter {
  public:
-  explicit Fcitx5Writer(FILE* stream) : PhraseWriter(stream) {}
+  explicit Fcitx5Writer(TextSink& sink) : PhraseWriter(sink) {}
 
   void Write(std::string_view comp, std::string_view phrase) override {
     Put(comp);
@@ -39,8 +39,8 @@ class Fcitx5Writer : public PhraseWriter {
 
 }  // namespace
 
-std::unique_ptr<PhraseWriter> MakeFcitx5Writer(FILE* stream) {
-  return std::make_unique<Fcitx5Writer>(stream);
+std::unique_ptr<PhraseWriter> MakeFcitx5Writer(TextSink& sink) {
+  return std::make_unique<Fcitx5Writer>(sink);
 }
 
 void ReadFcitx5(std::string_view text, ImportedRecords* imported) {

@@ -11,7 +11,7 @@ namespace {
 
 class JsonWriter : public PhraseWriter {
  public:
-  explicit JsonWriter(FILE* stream) : PhraseWriter(stream) { Put("["); }
+  explicit JsonWriter(TextSink& sink) : PhraseWriter(sink) { Put("["); }
 
   void Write(std::string_view comp, std::string_view phrase) override {
     Put(m_first ? "\n  {\"comp\": " : ",\n  {\"comp\": ");
@@ -78,8 +78,8 @@ const nlohmann::json* StringMember(const nlohmann::json& object, const char* nam
 
 }  // namespace
 
-std::unique_ptr<PhraseWriter> MakeJsonWriter(FILE* stream) {
-  return std::make_unique<JsonWriter>(stream);
+std::unique_ptr<PhraseWriter> MakeJsonWriter(TextSink& sink) {
+  return std::make_unique<JsonWriter>(sink);
 }
 
 void ReadJson(std::string_view text, ImportedRecords* imported) {

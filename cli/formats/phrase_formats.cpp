@@ -25,18 +25,18 @@ const char* PhraseWriter::Refusal(std::string_view comp, std::string_view phrase
   return FormatRefusal(comp, phrase);
 }
 
-std::unique_ptr<PhraseWriter> MakePhraseWriter(PhraseFormat format, FILE* stream) {
+std::unique_ptr<PhraseWriter> MakePhraseWriter(PhraseFormat format, TextSink& sink) {
   switch (format) {
     case PhraseFormat::kFcitx5:
-      return MakeFcitx5Writer(stream);
+      return MakeFcitx5Writer(sink);
     case PhraseFormat::kRime:
-      return MakeRimeWriter(stream);
+      return MakeRimeWriter(sink);
     case PhraseFormat::kTsv:
-      return MakeTsvWriter(stream);
+      return MakeTsvWriter(sink);
     case PhraseFormat::kCsv:
-      return MakeCsvWriter(stream);
+      return MakeCsvWriter(sink);
     case PhraseFormat::kJson:
-      return MakeJsonWriter(stream);
+      return MakeJsonWriter(sink);
   }
   return nullptr;
 }

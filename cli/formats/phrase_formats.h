@@ -16,6 +16,25 @@ enum class PhraseFormat { kFcitx5, kRime, kTsv, kCsv, kJson };
 bool FormatFromName(std::string_view name, PhraseFormat* format);
 inline constexpr const char* kFormatNames[] = {"fcitx5", "rime", "tsv", "csv", "json"};
 
+// Where written text goes: standard output, or the new contents of a file.
+class TextSink {
+ public:
+  virtual ~TextSink() = default;
+  virtual void Put(std::string_view text) = 0;
+};
+
+// Text to a buffered stream.
+class StreamSink : public TextSink {
+ public:
+  explicit StreamSink(FILE* stream) : m_stream(stream) {}
+  void Put(std::string_view text) override {
+    fwrite_unlocked(text.data(), 1, text.size(), m_stream);
+  }
+
+ private:
+  FILE* m_stream;
+};
+
 // Writes entries in one format: the constructor writes what comes before the first entry, the
 // destructor nothing; Finish writes what comes after the last.
 class PhraseWriter {
@@ -31,15 +50,15 @@ class PhraseWriter {
   virtual void Finish() {}
 
  protected:
-  explicit PhraseWriter(FILE* stream) : m_stream(stream) {}
+  explicit PhraseWriter(TextSink& sink) : m_sink(sink) {}
   // What this format cannot carry beyond what none can (a line break, bytes that are no UTF-8).
   virtual const char* FormatRefusal(std::string_view comp, std::string_view phrase) const = 0;
-  void Put(std::string_view text) { fwrite_unlocked(text.data(), 1, text.size(), m_stream); }
+  void Put(std::string_view text) { m_sink.Put(text); }
 
-  FILE* m_stream;
+  TextSink& m_sink;
 };
 
-std::unique_ptr<PhraseWriter> MakePhraseWriter(PhraseFormat format, FILE* stream);
+std::unique_ptr<PhraseWriter> MakePhraseWriter(PhraseFormat format, TextSink& sink);
 
 // One record of an imported file, as the format gives it, before the table's rules are applied.
 struct ImportRecord {
@@ -63,11 +82,11 @@ struct ImportedRecords {
 ImportedRecords ReadPhraseRecords(PhraseFormat format, std::string_view text);
 
 // The readers and writers of each format, one pair to a file.
-std::unique_ptr<PhraseWriter> MakeFcitx5Writer(FILE* stream);
-std::unique_ptr<PhraseWriter> MakeRimeWriter(FILE* stream);
-std::unique_ptr<PhraseWriter> MakeTsvWriter(FILE* stream);
-std::unique_ptr<PhraseWriter> MakeCsvWriter(FILE* stream);
-std::unique_ptr<PhraseWriter> MakeJsonWriter(FILE* stream);
+std::unique_ptr<PhraseWriter> MakeFcitx5Writer(TextSink& sink);
+std::unique_ptr<PhraseWriter> MakeRimeWriter(TextSink& sink);
+std::unique_ptr<PhraseWriter> MakeTsvWriter(TextSink& sink);
+std::unique_ptr<PhraseWriter> MakeCsvWriter(TextSink& sink);
+std::unique_ptr<PhraseWriter> MakeJsonWriter(TextSink& sink);
 void ReadFcitx5(std::string_view text, ImportedRecords* imported);
 void ReadRime(std::string_view text, ImportedRecords* imported);
 void ReadTsv(std::string_view text, ImportedRecords* imported);

@@ -13,7 +13,7 @@ constexpr std::string_view kHeader =
 
 class RimeWriter : public PhraseWriter {
  public:
-  explicit RimeWriter(FILE* stream) : PhraseWriter(stream) { Put(kHeader); }
+  explicit RimeWriter(TextSink& sink) : PhraseWriter(sink) { Put(kHeader); }
 
   void Write(std::string_view comp, std::string_view phrase) override {
     Put(phrase);
@@ -33,8 +33,8 @@ class RimeWriter : public PhraseWriter {
 
 }  // namespace
 
-std::unique_ptr<PhraseWriter> MakeRimeWriter(FILE* stream) {
-  return std::make_unique<RimeWriter>(stream);
+std::unique_ptr<PhraseWriter> MakeRimeWriter(TextSink& sink) {
+  return std::make_unique<RimeWriter>(sink);
 }
 
 void ReadRime(std::string_view text, ImportedRecords* imported) {

@@ -9,7 +9,7 @@ constexpr std::string_view kHeader = "comp\tphrase";
 
 class TsvWriter : public PhraseWriter {
  public:
-  explicit TsvWriter(FILE* stream) : PhraseWriter(stream) {
+  explicit TsvWriter(TextSink& sink) : PhraseWriter(sink) {
     Put(kHeader);
     Put("\n");
   }
@@ -30,8 +30,8 @@ class TsvWriter : public PhraseWriter {
 
 }  // namespace
 
-std::unique_ptr<PhraseWriter> MakeTsvWriter(FILE* stream) {
-  return std::make_unique<TsvWriter>(stream);
+std::unique_ptr<PhraseWriter> MakeTsvWriter(TextSink& sink) {
+  return std::make_unique<TsvWriter>(sink);
 }
 
 void ReadTsv(std::string_view text, ImportedRecords* imported) {
