@@ -199,27 +199,48 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
 void DialogWindow::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   if (m_layout != nullptr) m_layout->Apply(size());
+  FitToLateFrame();
 }
 
 void DialogWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (m_layout == nullptr || m_fitted) return;
-  m_fitted = true;
+  if (m_layout == nullptr || m_fittedFrame.has_value()) return;
+  if (parentWidget() == nullptr) {
+    m_slot = std::make_unique<WindowSlot>(QCoreApplication::applicationName());
+  }
   FitToScreen();
+}
+
+void DialogWindow::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  FitToLateFrame();
+}
+
+QSize DialogWindow::FrameSize() const {
+  return frameGeometry().size() - size();
 }
 
 void DialogWindow::FitToScreen() {
   const bool mainWindow = parentWidget() == nullptr;
-  if (mainWindow) m_slot = std::make_unique<WindowSlot>(QCoreApplication::applicationName());
-  // The frame's size as far as it is known once the window exists, which is before it shows.
-  const QSize frame = frameGeometry().size() - size();
-  const WindowPlacement placement = PlaceWindow(
-      m_templateSize, frame, screen()->availableGeometry(), mainWindow ? m_slot->Index() : 0);
+  m_fittedFrame = FrameSize();
+  const WindowPlacement placement =
+      PlaceWindow(m_templateSize, *m_fittedFrame, screen()->availableGeometry(),
+                  mainWindow ? m_slot->Index() : 0);
   // Where the template does not fit, the window opens as large as the area and the list is
   // shorter; it may not be made smaller than that.
   setMinimumSize(placement.clientSize);
   resize(placement.clientSize);
   if (mainWindow) move(placement.frameTopLeft);
+}
+
+void DialogWindow::FitToLateFrame() {
+  if (!m_fittedFrame.has_value() || m_fittedToLateFrame || windowState() != Qt::WindowNoState) {
+    return;
+  }
+  const QSize frame = FrameSize();
+  if (frame.width() <= m_fittedFrame->width() && frame.height() <= m_fittedFrame->height()) return;
+  m_fittedToLateFrame = true;
+  FitToScreen();
 }
 
 void DialogWindow::reject() {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/message_map.h"
 #include "platform/resources.h"
@@ -40,6 +41,7 @@ class DialogWindow final : public QDialog {
  protected:
   // Reached by the keys the focused control leaves alone: the dialog's accelerators first.
   void keyPressEvent(QKeyEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
@@ -47,6 +49,10 @@ class DialogWindow final : public QDialog {
   QWidget* CreateControl(const ControlTemplate& control);
   // Brings the size, and for a main window the place, within the screen's free area.
   void FitToScreen();
+  // A window manager may tell the size of its frame only after the window shows, moving the
+  // window into the frame: fits the window once more when its frame has grown since.
+  void FitToLateFrame();
+  QSize FrameSize() const;
 
   Dialog& m_dialog;
   std::map<int, QWidget*> m_controls;
@@ -54,7 +60,8 @@ class DialogWindow final : public QDialog {
   QSize m_templateSize;
   std::unique_ptr<StretchLayout> m_layout;  // null for a dialog of fixed size
   std::unique_ptr<WindowSlot> m_slot;       // a main window's place in the cascade
-  bool m_fitted = false;
+  std::optional<QSize> m_fittedFrame;       // the frame's size at the last fit; none before it
+  bool m_fittedToLateFrame = false;
 };
 
 }  // namespace platform
