@@ -1,8 +1,8 @@
 #include "platform/message_box.h"
 
-#include <QPushButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <span>
 #include <string>
 
@@ -41,6 +41,19 @@ std::span<const BoxButton> ButtonsOf(MessageBoxStyle style) {
   return kOkButtons;
 }
 
+// The window the user is working in. A modeless window of the modal main dialog (Find) is
+// active while the main dialog is the modal widget; the box belongs to it, so that the focus
+// goes back there when the box closes and Escape then closes that window, not the editor.
+QWidget* OwnerWindow() {
+  QWidget* modal = QApplication::activeModalWidget();
+  QWidget* active = QApplication::activeWindow();
+  if (modal == nullptr || active == nullptr) return modal != nullptr ? modal : active;
+  for (const QWidget* owner = active; owner != nullptr; owner = owner->parentWidget()) {
+    if (owner == modal) return active;
+  }
+  return modal;
+}
+
 // `text` with each %1 to %9 replaced by that argument, in one pass, so that an argument that
 // holds a "%2" stays as written.
 std::string Substitute(const char* text, std::initializer_list<const char*> arguments) {
@@ -63,8 +76,7 @@ int ShowMessageBox(int stringId, MessageBoxStyle style,
                    std::initializer_list<const char*> arguments) {
   const ResourceBundle& resources = Application::Current().Resources();
   const char* text = FindString(resources, stringId);
-  QWidget* parent = QApplication::activeModalWidget();
-  if (parent == nullptr) parent = QApplication::activeWindow();
+  QWidget* parent = OwnerWindow();
 
   const bool question = style != MessageBoxStyle::kOk;
   const std::string message = Substitute(text != nullptr ? text : "", arguments);

@@ -88,6 +88,23 @@ TEST_F(FindTest, ATextInNoEntryIsToldAndLeavesTheSelection) {
   EXPECT_EQ(Shown(), "1 bc=nothing here");
 }
 
+// The box belongs to the window the user is in: the window manager gives the focus back to
+// it, so that Escape then closes the Find window and not the editor.
+TEST_F(FindTest, ItsMessageBelongsToTheFindWindowAboveTheModalMainDialog) {
+  OpenWith(kSample);
+  // The program runs the main dialog modally; the Find window stays usable above it.
+  dialog.Window()->hide();
+  dialog.Window()->setWindowModality(Qt::ApplicationModal);
+  dialog.Window()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.Window()));
+  OpenFindWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_findWindow));
+  Search("nowhere", false);
+  Press(kIdFindNext);
+  ASSERT_EQ(messages, std::vector<QString>{Message(kIdsFindNotFound)});
+  EXPECT_EQ(boxes.owners, std::vector<const QWidget*>{m_findWindow});
+}
+
 TEST_F(FindTest, TheFoundRowIsScrolledIntoViewAndTheKeysMoveOnFromIt) {
   std::string content;
   for (int i = 0; i < 300; ++i)

@@ -11,8 +11,8 @@
 #include <vector>
 
 // While it lives, answers every message box that opens by clicking the next button queued
-// with Answer ("OK" when none is queued), and keeps each box's text in `messages`, so that
-// no box is ever left open.
+// with Answer ("OK" when none is queued), and keeps each box's text in `messages` and the
+// window it belongs to in `owners`, so that no box is ever left open.
 class MessageBoxWatcher {
  public:
   MessageBoxWatcher() {
@@ -25,12 +25,14 @@ class MessageBoxWatcher {
   void Answer(const char* buttonName) { m_answers.push_back(buttonName); }
 
   std::vector<QString> messages;
+  std::vector<const QWidget*> owners;
 
  private:
   void AnswerOpenBox() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
     messages.push_back(box->text());
+    owners.push_back(box->parentWidget());
     QString name = QStringLiteral("OK");
     if (!m_answers.empty()) {
       name = QString::fromUtf8(m_answers.front());
