@@ -52,12 +52,13 @@ bool PhraseFileSession::Open(Missing missing) {
 }
 
 std::string PhraseFileSession::ReasonToAsk() {
-  // The questions are about the file that was read; a first save elsewhere replaces nothing.
-  if (SavePath() != LoadPath()) return "";
-  if (m_table.HasFileChanged(SavePath().c_str())) {
-    return "another program changed the file since it was read; saving would replace those "
-           "changes";
+  const std::string changed =
+      "another program changed the file since it was read; saving would replace those changes";
+  // A first save to the user's own copy replaces nothing, unless that copy appeared meanwhile.
+  if (SavePath() != LoadPath()) {
+    return FileIdentity::OfPath(SavePath().c_str()).exists ? changed : "";
   }
+  if (m_table.HasFileChanged(SavePath().c_str())) return changed;
   if (m_table.m_readStoppedOnError) {
     return "the file could not be read to its end; saving would keep only the entries read";
   }

@@ -1,11 +1,12 @@
-# Installs the editor where desktops look for it, and packs the installation as a Debian
-# package. One reverse-DNS id names the desktop entry, the icon and the AppStream metadata,
+# Installs the editor where desktops look for it and tarnel-phrases with its manual page beside
+# it, and packs the installation as a Debian package. One reverse-DNS id names the desktop entry, the icon and the AppStream metadata,
 # so that software centres and docks can tie them together.
 include(GNUInstallDirs)
 
 set(TARNEL_APP_ID org.tarnel.TarnelDemo)
 
-install(TARGETS tarnel-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tarnel-demo tarnel-phrases RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_BINARY_DIR}/cli/tarnel-phrases.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/res/desktop/${TARNEL_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/res/desktop/${TARNEL_APP_ID}.metainfo.xml
@@ -21,7 +22,9 @@ set(CPACK_PACKAGE_CONTACT "Tarnel Demo App developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Editor for an input method's user phrase dictionary")
 set(CPACK_PACKAGE_DESCRIPTION
     "Tarnel Demo App edits userdef.txt, the plain text file of comp = phrase lines in which an \
-input method keeps the user's own phrases, through a list, a comp box and a phrase box.")
+input method keeps the user's own phrases, through a list, a comp box and a phrase box. \
+tarnel-phrases checks, lists, edits, merges, imports and exports the same file from the \
+command line.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.tarnel.org/)
