@@ -36,6 +36,15 @@ std::string UserDataDirectory() {
   return JoinPath(home, ".local/share");
 }
 
+// The path with every link and "." or ".." step resolved; empty when it does not exist.
+std::string ResolvedPath(const std::string& path) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return {};
+  std::string result = resolved;
+  std::free(resolved);
+  return result;
+}
+
 bool IsDirectory(const std::string& path) {
   struct stat status;
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
@@ -43,9 +52,16 @@ bool IsDirectory(const std::string& path) {
 
 }  // namespace
 
-PhraseFileLocation LocatePhraseFile(const std::string& executableDirectory) {
+const char* const kInstalledBinaryDirectory = TARNEL_INSTALLED_BINARY_DIRECTORY;
+
+PhraseFileLocation LocatePhraseFile(const std::string& executableDirectory,
+                                    const std::string& installedDirectory) {
   const std::string besideExecutable = JoinPath(executableDirectory, kPhraseFileName);
-  if (access(executableDirectory.c_str(), W_OK) == 0) return {besideExecutable, besideExecutable};
+  const std::string resolvedDirectory = ResolvedPath(executableDirectory);
+  const bool installed =
+      (!resolvedDirectory.empty() && resolvedDirectory == ResolvedPath(installedDirectory)) ||
+      access(executableDirectory.c_str(), W_OK) != 0;
+  if (!installed) return {besideExecutable, besideExecutable};
 
   // An installed copy: its directory belongs to the system, so each user keeps their own
   // file, which starts out as the one shipped beside the executable.

@@ -8,10 +8,17 @@ struct PhraseFileLocation {
   std::string savePath;
 };
 
-// Beside the executable when its directory can be written (a portable copy, the build tree);
-// otherwise the user's own copy in the per-user data directory, read from there when it
-// exists and from beside the executable until then.
-PhraseFileLocation LocatePhraseFile(const std::string& executableDirectory);
+// The directory the build installs the executable to.
+extern const char* const kInstalledBinaryDirectory;
+
+// For an installed copy, the user's own copy in the per-user data directory, read from there
+// when it exists and from beside the executable until then. A copy is installed when it runs
+// from `installedDirectory`, or from any directory that it cannot write. Otherwise (a portable
+// copy, the build tree) the file beside the executable. Root can write the installed directory
+// too, and still gets a file of its own rather than one among the system's programs.
+PhraseFileLocation LocatePhraseFile(
+    const std::string& executableDirectory,
+    const std::string& installedDirectory = kInstalledBinaryDirectory);
 
 // Creates the directory that `savePath` lives in, if missing; false when it cannot be made.
 bool PrepareSaveDirectory(const std::string& savePath);

@@ -138,6 +138,27 @@ TEST_F(PhraseFileLocationTest, WritableDirectoryKeepsTheFileBesideTheExecutable)
   }
 }
 
+// Root can write the installed directory, as anyone can write bin/ here: run from there, the
+// executable still keeps a file of its own instead of one among the system's programs.
+TEST_F(PhraseFileLocationTest, InstalledDirectoryUsesTheUserCopyEvenWhenWritable) {
+  ASSERT_EQ(access(bin().c_str(), W_OK), 0);
+  const std::string userCopy = data() + "/" + kUserCopyTail;
+  fs::create_directory_symlink(bin(), home() + "/link-to-bin");
+  for (const std::string& installed : {bin(), bin() + "/", home() + "/link-to-bin"}) {
+    SCOPED_TRACE(installed);
+    const PhraseFileLocation location = LocatePhraseFile(bin(), installed);
+    EXPECT_EQ(location.loadPath, bin() + "/userdef.txt") << "the shipped file, until a Save";
+    EXPECT_EQ(location.savePath, userCopy);
+  }
+  EXPECT_EQ(LocatePhraseFile(bin(), data()).savePath, bin() + "/userdef.txt")
+      << "a copy elsewhere keeps its file beside it";
+}
+
+TEST_F(PhraseFileLocationTest, TheBuildsInstallDirectoryIsTheInstalledOne) {
+  if (!fs::is_directory(kInstalledBinaryDirectory)) GTEST_SKIP() << "nothing installed here";
+  EXPECT_EQ(LocatePhraseFile(kInstalledBinaryDirectory).savePath, data() + "/" + kUserCopyTail);
+}
+
 TEST_F(PhraseFileLocationTest, ReadOnlyDirectoryReadsTheShippedFileUntilTheUserSaves) {
   WriteFile(bin() + "/userdef.txt", "abc = shipped\r\n");
   const std::string executableDirectory = bin();
