@@ -106,7 +106,8 @@ void AddSaveLoad(FuzzInput& input) {
   }
   Entries expected;
   for (const auto& [comp, phrase] : EntriesOf(table)) {
-    if (phrase.find_first_of("\n\x1A") != std::string::npos) return;  // cut apart on reading
+    Require(phrase.find_first_of("\n\r\x1A") == std::string::npos,
+            "Add took a phrase that the file cannot give back");
     expected.emplace_back(comp,
                           phrase.substr(std::min(phrase.find_first_not_of(" \t"), phrase.size())));
   }
