@@ -2,6 +2,8 @@
 
 // The containers the block array is measured against, each behind the same small interface:
 //   Insert(entry)      looks the comp up and inserts the entry where it belongs, if absent;
+//   InsertLoaded(entry) the same for a loader: an entry that sorts after the last one goes to
+//                      the end without a search, as the phrase table's loader does it;
 //   Contains(key)      finds a comp;
 //   Remove(key)        looks a comp up and removes its entry;
 //   ReadAt(position)   reads the entry at a position (only where kPositional);
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <ext/pb_ds/assoc_container.hpp>
 #include <ext/pb_ds/tree_policy.hpp>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -63,6 +66,12 @@ struct BlockArrayPeerOf {
     if (array.Search(&entry, 0, array.m_count, CompareComp, &at) >= 0) return false;
     return array.InsertAt(at, entry) >= 0;
   }
+  bool InsertLoaded(const PhraseEntry& entry) {
+    if (array.m_count == 0 || CompareComp(&entry, array.GetAt(array.m_count - 1)) > 0) {
+      return array.Append(entry) >= 0;
+    }
+    return Insert(entry);
+  }
   bool Contains(const PhraseEntry& key) {
     return array.Search(&key, 0, array.m_count, CompareComp, nullptr) >= 0;
   }
@@ -90,6 +99,13 @@ struct SortedVectorPeer {
     entries.insert(at, entry);
     return true;
   }
+  bool InsertLoaded(const PhraseEntry& entry) {
+    if (entries.empty() || CompareComp(&entry, &entries.back()) > 0) {
+      entries.push_back(entry);
+      return true;
+    }
+    return Insert(entry);
+  }
   bool Contains(const PhraseEntry& key) {
     const auto at = std::lower_bound(entries.begin(), entries.end(), key, CompLess());
     return at != entries.end() && CompareComp(&key, &*at) == 0;
@@ -113,6 +129,16 @@ struct RecordTreePeer {
   Set set;
 
   bool Insert(const PhraseEntry& entry) { return set.insert(entry).second; }
+  // With the end as the hint where the container takes one: it checks the last element alone.
+  bool InsertLoaded(const PhraseEntry& entry) {
+    if constexpr (requires { set.insert(set.end(), entry); }) {
+      const size_t before = set.size();
+      set.insert(set.end(), entry);
+      return set.size() != before;
+    } else {
+      return Insert(entry);
+    }
+  }
   bool Contains(const PhraseEntry& key) { return set.find(key) != set.end(); }
   void Remove(const PhraseEntry& key) {
     const auto at = set.find(key);
@@ -158,6 +184,13 @@ struct StringMapPeer {
     const auto at = map.lower_bound(comp);
     if (at != map.end() && at->first == comp) return false;
     map.emplace_hint(at, std::string(comp.data(), comp.size()),
+                     std::string(entry.phrase, entry.phraseLen));
+    return true;
+  }
+  bool InsertLoaded(const PhraseEntry& entry) {
+    const absl::string_view comp = CompOf(entry);
+    if (!map.empty() && !(std::prev(map.end())->first < comp)) return Insert(entry);
+    map.emplace_hint(map.end(), std::string(comp.data(), comp.size()),
                      std::string(entry.phrase, entry.phraseLen));
     return true;
   }

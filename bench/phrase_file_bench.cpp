@@ -1,48 +1,37 @@
-// Loading and saving the phrase file, each against its floor: Load against a plain fgets loop
-// that splits every line and copies its phrase into the heap, and against loading the same
-// lines into each peer; Save against writing the same bytes in one go, as durably.
+// Loading and saving the phrase file, each against its floors and its peers, on a file of
+// Chinese phrases like a user's and on one of short ASCII phrases.
+//
+// Load's floors: one read() of the file; the read and the split into lines with memchr; and
+// the same design without the table: the grammar parsed with the lengths passed on, one
+// exact-size malloc per phrase, the record appended to a sorted std::vector. The peers read
+// with the table's own line reader and get the table's shortcut of appending an entry that
+// sorts after the last one; records get a malloc'ed phrase copy, as the table's do, string
+// maps copy the phrase into a string of their own. Save's floors: one write() of the same
+// bytes, and the same write made as durable as Save makes it.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bench/bench_registry.h"
+#include "bench/file_lines.h"
 #include "bench/peers.h"
 #include "bench/phrase_data.h"
+#include "bench/phrase_files.h"
+#include "phrases/line_reader.h"
 #include "phrases/phrase_table.h"
 
 namespace {
-
-// A directory of its own for the files, removed with everything in it at exit.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "phrase-file-bench.XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    m_path = pattern;
-  }
-  ~ScratchDirectory() { std::filesystem::remove_all(m_path); }
-
-  std::string File(const std::string& name) const { return (m_path / name).string(); }
-
- private:
-  std::filesystem::path m_path;
-};
-
-const ScratchDirectory& Scratch() {
-  static const ScratchDirectory directory;
-  return directory;
-}
 
 char* CopyOf(const char* text, size_t length) {
   auto* copy = static_cast<char*>(std::malloc(length + 1));
@@ -51,66 +40,74 @@ char* CopyOf(const char* text, size_t length) {
   return copy;
 }
 
-// A file of `count` entries as Save writes it, made once per size.
-const std::string& SavedFile(int32_t count) {
-  static std::map<int32_t, std::string> paths;
-  std::string& path = paths[count];
-  if (path.empty()) {
-    path = Scratch().File("saved-" + std::to_string(count) + ".txt");
-    CPhraseTable table;
-    for (PhraseEntry entry : PhraseDataOfSize(count).sorted) {
-      entry.phrase = CopyOf(entry.phrase, static_cast<size_t>(entry.phraseLen));
-      table.InsertSorted(entry);
-    }
-    if (table.Save(path.c_str()) != 1) std::abort();
+// Frees the phrase copies of the records a peer holds, once the clock has stopped.
+template <typename Peer>
+void FreePhrases(Peer& peer) {
+  if constexpr (requires { peer.entries; }) {
+    for (const PhraseEntry& entry : peer.entries) std::free(entry.phrase);
+  } else if constexpr (requires { peer.set; }) {
+    for (const PhraseEntry& entry : peer.set) std::free(entry.phrase);
   }
-  return path;
 }
 
-// Reads `path` with fgets and hands every line's comp and phrase to `take`: the least any
-// load must do.
-template <typename Take>
-void ReadLines(const std::string& path, Take&& take) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) std::abort();
-  char line[1100];
-  while (std::fgets(line, sizeof(line), file) != nullptr) {
-    const char* separator = std::strstr(line, " = ");
-    if (separator == nullptr) continue;
-    const char* phrase = separator + 3;
-    take(line, static_cast<size_t>(separator - line), phrase, std::strcspn(phrase, "\r\n"));
-  }
-  std::fclose(file);
+PhraseEntry RecordOf(const file_lines::LineParts& parts, char* phrase) {
+  PhraseEntry entry;
+  std::memcpy(entry.comp, parts.comp, parts.compLen);
+  entry.comp[parts.compLen] = '\0';
+  entry.compLen = static_cast<int8_t>(parts.compLen);
+  entry.phraseLen = static_cast<int16_t>(parts.phraseLen);
+  entry.phrase = phrase;
+  return entry;
 }
 
-// The phrase copies an iteration made, freed after the clock has stopped.
-class Copies {
- public:
-  explicit Copies(int32_t count) { m_copies.reserve(static_cast<size_t>(count)); }
-  ~Copies() {
-    for (char* copy : m_copies) std::free(copy);
-  }
-  char* Add(const char* text, size_t length) { return m_copies.emplace_back(CopyOf(text, length)); }
-
- private:
-  std::vector<char*> m_copies;
-};
-
-void LoadFloor(benchmark::State& state, int32_t count) {
-  const std::string& path = SavedFile(count);
+// The file's bytes in one read() into memory that is already mapped.
+void ReadFloor(benchmark::State& state, int32_t count, PhraseKind kind) {
+  const std::string& path = SavedFile(count, kind);
+  std::vector<char> buffer(std::filesystem::file_size(path) + 1, 'x');
   for (auto _ : state) {
-    Copies copies(count);
     TimeManually(state, [&] {
-      ReadLines(path, [&](const char*, size_t, const char* phrase, size_t phraseLen) {
-        copies.Add(phrase, phraseLen);
-      });
+      const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (read(descriptor, buffer.data(), buffer.size()) !=
+          static_cast<ssize_t>(buffer.size() - 1)) {
+        std::abort();
+      }
+      close(descriptor);
     });
   }
   state.counters["per_iteration"] = count;
 }
 
-void LoadTable(benchmark::State& state, int32_t count) {
-  const std::string& path = SavedFile(count);
+void SplitFloor(benchmark::State& state, int32_t count, PhraseKind kind) {
+  const std::string& path = SavedFile(count, kind);
+  for (auto _ : state) {
+    size_t bytes = 0;
+    TimeManually(state, [&] {
+      file_lines::ForEachLine(path, [&](const char*, size_t length) { bytes += length; });
+    });
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["per_iteration"] = count;
+}
+
+void DesignFloor(benchmark::State& state, int32_t count, PhraseKind kind) {
+  const std::string& path = SavedFile(count, kind);
+  for (auto _ : state) {
+    SortedVectorPeer peer;
+    TimeManually(state, [&] {
+      file_lines::ForEachLine(path, [&](const char* line, size_t length) {
+        file_lines::LineParts parts;
+        if (!file_lines::ParseLine(line, length, &parts)) return;
+        char* phrase = CopyOf(parts.phrase, parts.phraseLen);
+        if (!peer.InsertLoaded(RecordOf(parts, phrase))) std::free(phrase);
+      });
+    });
+    if (peer.entries.size() != static_cast<size_t>(count)) std::abort();
+    FreePhrases(peer);
+  }
+  state.counters["per_iteration"] = count;
+}
+
+void LoadTableFrom(benchmark::State& state, const std::string& path, int32_t count) {
   for (auto _ : state) {
     auto table = std::make_unique<CPhraseTable>();
     TimeManually(state, [&] {
@@ -120,33 +117,54 @@ void LoadTable(benchmark::State& state, int32_t count) {
   state.counters["per_iteration"] = count;
 }
 
-// The same lines into a peer: records get a heap copy of their phrase, as the table's do;
-// string maps copy the phrase into a string of their own.
+void LoadTable(benchmark::State& state, int32_t count, PhraseKind kind) {
+  LoadTableFrom(state, SavedFile(count, kind), count);
+}
+
+void LoadShuffledTable(benchmark::State& state, int32_t count, PhraseKind kind) {
+  LoadTableFrom(state, ShuffledFile(count, kind), count);
+}
+
+// The lines of `path`, read by the table's line reader, into a peer.
 template <typename Peer>
-void LoadPeer(benchmark::State& state, int32_t count) {
-  const std::string& path = SavedFile(count);
+void LoadPeerFrom(benchmark::State& state, const std::string& path, int32_t count) {
   for (auto _ : state) {
     auto peer = std::make_unique<Peer>();
-    Copies copies(count);
     TimeManually(state, [&] {
-      ReadLines(path, [&](const char* comp, size_t compLen, const char* phrase, size_t phraseLen) {
-        PhraseEntry entry{};
-        std::memcpy(entry.comp, comp, compLen);
-        entry.compLen = static_cast<int8_t>(compLen);
-        entry.phraseLen = static_cast<int16_t>(phraseLen);
-        entry.phrase =
-            Peer::kStoresRecords ? copies.Add(phrase, phraseLen) : const_cast<char*>(phrase);
-        peer->Insert(entry);
-      });
+      CLineReader reader(file_lines::kCommentChar);
+      if (!reader.Open(path.c_str())) std::abort();
+      reader.SkipByteOrderMark();
+      char line[file_lines::kPieceSize + 1];
+      while (reader.ReadLine(line, sizeof(line)) != nullptr) {
+        file_lines::LineParts parts;
+        if (!file_lines::ParseLine(line, std::strlen(line), &parts)) continue;
+        if constexpr (Peer::kStoresRecords) {
+          char* phrase = CopyOf(parts.phrase, parts.phraseLen);
+          if (!peer->InsertLoaded(RecordOf(parts, phrase))) std::free(phrase);
+        } else {
+          peer->InsertLoaded(RecordOf(parts, const_cast<char*>(parts.phrase)));
+        }
+      }
     });
+    FreePhrases(*peer);
   }
   state.counters["per_iteration"] = count;
 }
 
-void SaveTable(benchmark::State& state, int32_t count) {
+template <typename Peer>
+void LoadPeer(benchmark::State& state, int32_t count, PhraseKind kind) {
+  LoadPeerFrom<Peer>(state, SavedFile(count, kind), count);
+}
+
+template <typename Peer>
+void LoadShuffledPeer(benchmark::State& state, int32_t count, PhraseKind kind) {
+  LoadPeerFrom<Peer>(state, ShuffledFile(count, kind), count);
+}
+
+void SaveTable(benchmark::State& state, int32_t count, PhraseKind kind) {
   CPhraseTable table;
-  table.Load(SavedFile(count).c_str());
-  const std::string path = Scratch().File("table-" + std::to_string(count) + ".txt");
+  table.Load(SavedFile(count, kind).c_str());
+  const std::string path = ScratchFile("table-" + std::to_string(count) + ".txt");
   for (auto _ : state) {
     TimeManually(state, [&] {
       if (table.Save(path.c_str()) != 1) std::abort();
@@ -155,48 +173,92 @@ void SaveTable(benchmark::State& state, int32_t count) {
   state.counters["per_iteration"] = count;
 }
 
-// Save's bytes in one write, made as durable as Save makes them: a temporary file beside the
-// target, synced, renamed over it, and the directory synced.
-void SaveFloor(benchmark::State& state, int32_t count) {
-  const std::string bytes = [&] {
-    FILE* file = std::fopen(SavedFile(count).c_str(), "rb");
-    std::string contents(std::filesystem::file_size(SavedFile(count)), '\0');
-    if (std::fread(contents.data(), 1, contents.size(), file) != contents.size()) std::abort();
-    std::fclose(file);
-    return contents;
-  }();
-  const std::string path = Scratch().File("floor-" + std::to_string(count) + ".txt");
-  const std::string temporary = path + ".new";
-  const std::string directory = std::filesystem::path(path).parent_path().string();
+void WriteAll(int descriptor, const std::string& bytes) {
+  if (write(descriptor, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    std::abort();
+  }
+}
+
+// Save's bytes in one write() over the file, with nothing made durable.
+void WriteFloor(benchmark::State& state, int32_t count, PhraseKind kind) {
+  const std::string bytes = ContentsOf(SavedFile(count, kind));
+  const std::string path = ScratchFile("write-floor-" + std::to_string(count) + ".txt");
   for (auto _ : state) {
     TimeManually(state, [&] {
-      FILE* file = std::fopen(temporary.c_str(), "wb");
-      const bool written = file != nullptr &&
-                           std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                           std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-      if (!written || std::fclose(file) != 0) std::abort();
-      if (std::rename(temporary.c_str(), path.c_str()) != 0) std::abort();
-      const int descriptor = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
-      fsync(descriptor);
+      const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      WriteAll(descriptor, bytes);
       close(descriptor);
     });
   }
   state.counters["per_iteration"] = count;
 }
 
+// Save's bytes in one write(), made as durable as Save makes them: a temporary file beside the
+// target, synced, renamed over it, and the directory synced.
+void DurableWriteFloor(benchmark::State& state, int32_t count, PhraseKind kind) {
+  const std::string bytes = ContentsOf(SavedFile(count, kind));
+  const std::string path = ScratchFile("durable-floor-" + std::to_string(count) + ".txt");
+  const std::string temporary = path + ".new";
+  const std::string directory = std::filesystem::path(path).parent_path().string();
+  for (auto _ : state) {
+    TimeManually(state, [&] {
+      const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      WriteAll(descriptor, bytes);
+      if (fsync(descriptor) != 0 || close(descriptor) != 0) std::abort();
+      if (std::rename(temporary.c_str(), path.c_str()) != 0) std::abort();
+      const int directoryDescriptor = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+      fsync(directoryDescriptor);
+      close(directoryDescriptor);
+    });
+  }
+  state.counters["per_iteration"] = count;
+}
+
+using Benchmark = void (*)(benchmark::State&, int32_t, PhraseKind);
+
+void Register(const std::string& workload, const char* implementation, int32_t count,
+              PhraseKind kind, Benchmark benchmark) {
+  RegisterBench(workload, implementation, count, [=](benchmark::State& state, int32_t size) {
+    benchmark(state, size, kind);
+  })->UseManualTime();
+}
+
 template <typename... Peers>
-void RegisterLoadPeers(int32_t count) {
-  (RegisterBench("Load", Peers::kName, count, LoadPeer<Peers>)->UseManualTime(), ...);
+void RegisterLoads(const std::string& workload, int32_t count, PhraseKind kind) {
+  Register(workload, "PhraseTable", count, kind, LoadTable);
+  Register(workload, "ReadFloor", count, kind, ReadFloor);
+  Register(workload, "SplitFloor", count, kind, SplitFloor);
+  Register(workload, "DesignFloor", count, kind, DesignFloor);
+  (Register(workload, Peers::kName, count, kind, LoadPeer<Peers>), ...);
+}
+
+// A sorted vector shifts half its records per line of a shuffled file: past this size a load
+// takes minutes.
+template <typename... Peers>
+void RegisterShuffledLoads(int32_t count) {
+  Register("LoadShuffled", "PhraseTable", count, PhraseKind::kChinese, LoadShuffledTable);
+  ((std::is_same_v<Peers, SortedVectorPeer> && count > 10'000
+        ? void()
+        : Register("LoadShuffled", Peers::kName, count, PhraseKind::kChinese,
+                   LoadShuffledPeer<Peers>)),
+   ...);
 }
 
 [[maybe_unused]] const bool kRegistered = [] {
   for (const int32_t count : kBenchSizes) {
-    RegisterBench("Load", "PhraseTable", count, LoadTable)->UseManualTime();
-    RegisterBench("Load", "FgetsFloor", count, LoadFloor)->UseManualTime();
-    RegisterLoadPeers<SortedVectorPeer, StdMapPeer, PbdsTreePeer, MultiIndexRankedPeer,
-                      AbslBtreeSetPeer, AbslBtreeMapPeer>(count);
-    RegisterBench("Save", "PhraseTable", count, SaveTable)->UseManualTime();
-    RegisterBench("Save", "WriteFloor", count, SaveFloor)->UseManualTime();
+    for (const auto& [workload, kind] :
+         {std::pair{"Load", PhraseKind::kChinese}, std::pair{"LoadAscii", PhraseKind::kAscii}}) {
+      RegisterLoads<SortedVectorPeer, StdMapPeer, PbdsTreePeer, MultiIndexRankedPeer,
+                    AbslBtreeSetPeer, AbslBtreeMapPeer>(workload, count, kind);
+    }
+    RegisterShuffledLoads<SortedVectorPeer, StdMapPeer, PbdsTreePeer, MultiIndexRankedPeer,
+                          AbslBtreeSetPeer, AbslBtreeMapPeer>(count);
+    for (const auto& [workload, kind] :
+         {std::pair{"Save", PhraseKind::kChinese}, std::pair{"SaveAscii", PhraseKind::kAscii}}) {
+      Register(workload, "PhraseTable", count, kind, SaveTable);
+      Register(workload, "WriteFloor", count, kind, WriteFloor);
+      Register(workload, "DurableWriteFloor", count, kind, DurableWriteFloor);
+    }
   }
   return true;
 }();

@@ -3,8 +3,9 @@
 goals at the largest size.
 
 Benchmarks are named workload/implementation/size. A row's ratio is its figure over the best
-figure of the other implementations (the peers and floors) at that size; the block array and
-the phrase table are the subjects and never count as the best."""
+figure of the peers at that size (of the floors where a workload has no peers, or over the
+reference a workload names); the block array and the phrase table are the subjects and never
+count as the best. Floors are named *Floor."""
 
 import json
 import subprocess
@@ -19,8 +20,11 @@ POSITIONAL_TREES = ("PbdsTree", "MultiIndexRanked")
 WORKLOADS = {
     "SortedBuild": ("Build from keys in sorted order (a lookup and an insert at the end)",
                     "ns per entry"),
-    "Load": ("Load of a saved phrase file", "ns per line"),
-    "Save": ("Save of the phrase file", "ns per line"),
+    "Load": ("Load of a saved file of Chinese phrases", "ns per line"),
+    "LoadAscii": ("Load of a saved file of short ASCII phrases", "ns per line"),
+    "LoadShuffled": ("Load of the Chinese file's lines in random order", "ns per line"),
+    "Save": ("Save of the Chinese phrases", "ns per line"),
+    "SaveAscii": ("Save of the short ASCII phrases", "ns per line"),
     "ShuffledBuild": ("Build from shuffled keys", "ns per entry"),
     "Find": ("Find of a present key at random", "ns per find"),
     "InsertRemove": ("Insert of an absent key and removal of the same key, steady state",
@@ -64,9 +68,30 @@ def figure(results, workload, implementation, size):
     return entry[0] if entry else None
 
 
-def best_reference(rows, size):
-    figures = [cells[size][0] for name, cells in rows.items()
-               if name not in SUBJECTS and size in cells]
+# Workloads whose ratios are to one named row rather than to the best peer.
+REFERENCES = {"Save": "DurableWriteFloor", "SaveAscii": "DurableWriteFloor"}
+
+
+def is_floor(name):
+    return name.endswith("Floor")
+
+
+def reference_name(workload, rows):
+    """What the ratios of a workload's table are to, for its title."""
+    if workload in REFERENCES:
+        return REFERENCES[workload]
+    if any(name not in SUBJECTS and not is_floor(name) for name in rows):
+        return "the best peer"
+    return "the best floor"
+
+
+def best_reference(workload, rows, size):
+    if workload in REFERENCES:
+        cells = rows.get(REFERENCES[workload], {})
+        return cells[size][0] if size in cells else None
+    others = [name for name in rows if name not in SUBJECTS]
+    peers = [name for name in others if not is_floor(name)] or others
+    figures = [rows[name][size][0] for name in peers if size in rows[name]]
     return min(figures) if figures else None
 
 
@@ -83,10 +108,12 @@ def print_tables(results, sizes):
         if not rows:
             continue
         title, unit = WORKLOADS.get(workload, (workload, "ns per operation"))
-        print(f"\n### {title}: {unit} (ratio to the best peer)\n")
+        print(f"\n### {title}: {unit} (ratio to {reference_name(workload, rows)})\n")
         print("| | " + " | ".join(f"{size:,}" for size in sizes) + " |")
         print("|---|" + "---:|" * len(sizes))
-        names = [n for n in SUBJECTS if n in rows] + sorted(n for n in rows if n not in SUBJECTS)
+        others = sorted(n for n in rows if n not in SUBJECTS)
+        names = ([n for n in SUBJECTS if n in rows] + [n for n in others if is_floor(n)] +
+                 [n for n in others if not is_floor(n)])
         for name in names:
             cells = []
             for size in sizes:
@@ -94,7 +121,7 @@ def print_tables(results, sizes):
                     cells.append("–")
                     continue
                 value = rows[name][size][0]
-                best = best_reference(rows, size)
+                best = best_reference(workload, rows, size)
                 ratio = f" ({value / best:.2f}x)" if best else ""
                 cells.append(number(value) + ratio)
             print(f"| {name} | " + " | ".join(cells) + " |")
@@ -132,10 +159,18 @@ def goals(results, size):
         at_most(f"{workload}: at most {limit}x the sorted vector", subject,
                 at(workload, "SortedVector"), limit)
         ahead(f"{workload}: ahead of every tree", subject, best_of(workload, TREES))
-    load = at("Load", "PhraseTable")
-    at_most("Load: at most 1.4x the sorted vector", load, at("Load", "SortedVector"), 1.4)
-    ahead("Load: ahead of every tree", load, best_of("Load", TREES))
-    at_most("Load: at most 2x its fgets floor", load, at("Load", "FgetsFloor"), 2.0)
+    for workload in ("Load", "LoadAscii"):
+        load = at(workload, "PhraseTable")
+        at_most(f"{workload}: at most 1.4x the sorted vector", load,
+                at(workload, "SortedVector"), 1.4)
+        ahead(f"{workload}: ahead of every tree", load, best_of(workload, TREES))
+        at_most(f"{workload}: at most 1.2x the same design on a sorted vector", load,
+                at(workload, "DesignFloor"), 1.2)
+    at_most("LoadShuffled: at most 2x the same lines sorted", at("LoadShuffled", "PhraseTable"),
+            at("Load", "PhraseTable"), 2.0)
+    for workload in ("Save", "SaveAscii"):
+        at_most(f"{workload}: at most 1.3x one write, fsync and rename",
+                at(workload, "PhraseTable"), at(workload, "DurableWriteFloor"), 1.3)
     positional = at("PositionalRead", "BlockArray")
     trees = best_of("PositionalRead", POSITIONAL_TREES)
     if positional and trees:

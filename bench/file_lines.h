@@ -1,0 +1,133 @@
+#pragma once
+
+// The least a loader of the phrase file must do, for the floors of Load: read the file in
+// large chunks, split it into lines with memchr, and parse each line with a table of
+// character classes, the lengths passed on instead of searched for again. Reads and parses
+// exactly what the table's Load does: the line reader's translations and the grammar of a
+// line, with every length limit.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace file_lines {
+
+// The line reader's view of a line: the loader's 1100-byte buffer holds 1099 bytes, so a
+// longer line arrives in pieces of that size.
+inline constexpr size_t kPieceSize = 1099;
+inline constexpr char kCommentChar = '#';
+inline constexpr char kEndOfInput = 0x1A;  // Ctrl-Z
+inline constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+
+// A line or piece as the reader hands it out, NUL bytes included: the parser sees it up to
+// its first NUL.
+template <typename Take>
+void TakePieces(const char* line, size_t length, Take& take) {
+  // A piece that starts with the comment character or NUL is passed over; so is the empty
+  // rest of a line, which the grammar refuses anyway.
+  for (;;) {
+    const size_t piece = length < kPieceSize ? length : kPieceSize;
+    if (piece != 0 && line[0] != kCommentChar && line[0] != '\0') take(line, piece);
+    if (length <= kPieceSize) return;
+    line += piece;
+    length -= piece;
+  }
+}
+
+// Calls take(line, length) for every line of the file at `path`, without its line end: LF or
+// CR LF ends a line, a lone CR is an ordinary byte, Ctrl-Z ends the input, a UTF-8 byte-order
+// mark at the start is passed over. Aborts when the file cannot be read.
+template <typename Take>
+void ForEachLine(const std::string& path, Take&& take) {
+  constexpr size_t kChunkSize = 256 * 1024;
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) std::abort();
+  std::vector<char> buffer(kChunkSize);
+  size_t kept = 0;  // bytes of an unfinished line at the start of the buffer
+  bool first = true;
+  bool ended = false;
+  while (!ended) {
+    if (kept == buffer.size()) buffer.resize(buffer.size() * 2);
+    const ssize_t got = read(descriptor, buffer.data() + kept, buffer.size() - kept);
+    if (got < 0) std::abort();
+    ended = got == 0;
+    const char* begin = buffer.data();
+    const char* end = begin + kept + static_cast<size_t>(got);
+    if (const void* stop = std::memchr(begin + kept, kEndOfInput, static_cast<size_t>(got))) {
+      end = static_cast<const char*>(stop);
+      ended = true;
+    }
+    if (first && end - begin >= 3 && std::memcmp(begin, kByteOrderMark, 3) == 0) begin += 3;
+    first = false;
+    for (;;) {
+      const auto* feed =
+          static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(end - begin)));
+      if (feed == nullptr) break;
+      size_t length = static_cast<size_t>(feed - begin);
+      if (length != 0 && begin[length - 1] == '\r') --length;
+      TakePieces(begin, length, take);
+      begin = feed + 1;
+    }
+    kept = static_cast<size_t>(end - begin);
+    if (ended) {
+      TakePieces(begin, kept, take);
+    } else {
+      std::memmove(buffer.data(), begin, kept);
+    }
+  }
+  close(descriptor);
+}
+
+// The parts of a line that fits the grammar.
+struct LineParts {
+  const char* comp;
+  size_t compLen;
+  const char* phrase;
+  size_t phraseLen;
+};
+
+enum CharClass : uint8_t { kOther, kComp, kBlank, kEquals };
+
+inline constexpr std::array<uint8_t, 256> kClasses = [] {
+  std::array<uint8_t, 256> classes{};
+  for (int c = 'a'; c <= 'z'; ++c) classes[c] = kComp;
+  classes['.'] = kComp;
+  classes['-'] = kComp;
+  classes[' '] = kBlank;
+  classes['\t'] = kBlank;
+  classes['='] = kEquals;
+  return classes;
+}();
+
+inline uint8_t ClassOf(char c) {
+  return kClasses[static_cast<unsigned char>(c)];
+}
+
+// A comp of 0 to 20 comp characters, blanks, "=", blanks, and a phrase of at most 1000 bytes
+// up to the line's end or its first NUL. False for a line that breaks the grammar.
+inline bool ParseLine(const char* line, size_t length, LineParts* parts) {
+  const char* const end = line + length;
+  const char* at = line;
+  while (at != end && ClassOf(*at) == kComp) ++at;
+  parts->comp = line;
+  parts->compLen = static_cast<size_t>(at - line);
+  if (parts->compLen > 20) return false;
+  while (at != end && ClassOf(*at) == kBlank) ++at;
+  if (at == end || *at != '=') return false;
+  ++at;
+  while (at != end && ClassOf(*at) == kBlank) ++at;
+  const void* nul = std::memchr(at, '\0', static_cast<size_t>(end - at));
+  parts->phrase = at;
+  parts->phraseLen =
+      static_cast<size_t>((nul != nullptr ? static_cast<const char*>(nul) : end) - at);
+  return parts->phraseLen <= 1000;
+}
+
+}  // namespace file_lines
