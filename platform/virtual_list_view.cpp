@@ -9,11 +9,13 @@
 #include <QStandardItem>
 #include <QToolTip>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <utility>
 
 #include "platform/dialog_window.h"
+#include "platform/first_paint_report.h"
 #include "platform/list_notifications.h"
 #include "platform/qt_paint_context.h"
 #include "platform/text_conversion.h"
@@ -135,6 +137,14 @@ void VirtualListView::SetTextCodec(const TextCodec& codec) {
 }
 
 void VirtualListView::paintEvent(QPaintEvent* event) {
+  const auto started = std::chrono::steady_clock::now();
+  PaintRows(event);
+  if (m_count != 0 && FirstPaintReport::Wanted()) {
+    FirstPaintReport::RowsPainted(std::chrono::steady_clock::now() - started);
+  }
+}
+
+void VirtualListView::PaintRows(QPaintEvent* event) {
   QPainter painter(viewport());
   painter.setFont(font());
   painter.fillRect(event->rect(), Qt::white);

@@ -63,6 +63,8 @@ class VirtualListView final : public QAbstractScrollArea {
   bool viewportEvent(QEvent* event) override;
 
  private:
+  // Paints the visible rows that the event's area touches.
+  void PaintRows(QPaintEvent* event);
   int TotalColumnWidth() const;
   int WholeRowsVisible() const;
   void UpdateScrollBars();

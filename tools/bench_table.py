@@ -31,6 +31,9 @@ WORKLOADS = {
                      "ns per pair"),
     "PositionalRead": ("Read of a random position", "ns per read"),
     "SequentialRead": ("Read of every position in order", "ns per entry"),
+    "StartToFirstPaint": ("The editor started on a file of 1,000,000 lines, from the exec to "
+                          "its first painted rows", "ns"),
+    "FirstPaint": ("The editor's first paint of rows after its start", "ns"),
     "HeapPerEntry": ("Heap held per entry after a sorted build (phrase texts made beforehand "
                      "are not counted)", "bytes per entry"),
 }
@@ -188,6 +191,12 @@ def goals(results, size):
     for workload in ("InsertRemove", "ShuffledBuild"):
         at_most(f"{workload}: at most 1.2x its memmove floor", at(workload, "BlockArray"),
                 at(workload, "MemmoveFloor"), 1.2)
+    start = at("StartToFirstPaint", "ChineseFile")
+    if start is not None:
+        checks.append(("StartToFirstPaint: the Chinese file at most 250 ms",
+                       f"{start / 1e6:.0f} ms", start <= 250e6))
+    at_most("FirstPaint: Chinese rows at most 2x ASCII rows", at("FirstPaint", "ChineseFile"),
+            at("FirstPaint", "AsciiFile"), 2.0)
     return checks
 
 
