@@ -381,9 +381,11 @@ int32_t CBlockArray<Record, Locator>::Search(const Record* key, int32_t lo, int3
     return -1;
   }
   // The probes read through the cursor as GetAt does, with the cursor held in locals: the
-  // comparator is opaque, so fields would be read again after every call.
-  Place place{m_cursorBlock, m_cursorBlock->items, static_cast<uint32_t>(m_cursorStart),
-              m_cursorBlock->used};
+  // comparator is opaque, so fields would be read again after every call. The first probe
+  // always goes through the locator, which finds the cursor block too when it holds the
+  // probe: reading the cursor block's header instead would mostly be a cache miss, as that
+  // block is wherever the last access left it.
+  Place place{m_cursorBlock, nullptr, 0, 0};
   for (;;) {
     const int32_t mid = static_cast<int32_t>((static_cast<uint32_t>(lo) + hi) / 2);
     if (static_cast<uint32_t>(mid) - place.start >= place.used) place = MoveCursorTo(mid);
