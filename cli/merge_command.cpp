@@ -114,8 +114,16 @@ int RunImport(const CommonOptions& common, const ImportOptions& options,
     };
     for (ImportRecord& record : inputs[i].records) {
       reportProblemsBefore(record.line);
+      std::string lowered = record.comp;
+      for (char& c : lowered) c = LowerAscii(c);
       if (options.lowercase) {
-        for (char& c : record.comp) c = LowerAscii(c);
+        record.comp = lowered;
+      } else if (lowered != record.comp && CPhraseTable::IsValidComp(lowered.c_str())) {
+        ReportError(streams, input + ":" + std::to_string(record.line),
+                    "left out \"" + DisplayText(record.comp) +
+                        "\": a comp has no capitals; --lowercase makes them small");
+        problems = true;
+        continue;
       }
       const std::string source = input + ":" + std::to_string(record.line);
       std::string phrase;

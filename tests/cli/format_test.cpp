@@ -111,8 +111,8 @@ TEST_F(FormatTest, ImportTellsEachRecordThatMakesNoEntry) {
        "fcitx5",
        "ty   thank you  \n\nAbc alpha\nhw\nlong " + std::string(1001, 'x') + "\n",
        {},
-       "tarnel-phrases: in:3: left out \"Abc\": \"Abc\" is no comp: a comp has 1 to 20 of the "
-       "characters a-z, \".\" and \"-\" and does not begin with \".\"\n"
+       "tarnel-phrases: in:3: left out \"Abc\": a comp has no capitals; --lowercase makes them "
+       "small\n"
        "tarnel-phrases: in:4: no phrase after the key\n"
        "tarnel-phrases: in:5: left out \"long\": the phrase is longer than 1000 bytes (1001)\n",
        "ty = thank you\r\n"},
