@@ -21,6 +21,6 @@ TextEncoding DetectEncoding(std::string_view bytes, std::optional<TextEncoding> 
 TextEncoding DetectTableEncoding(CPhraseTable& table, std::optional<TextEncoding> preferred);
 
 // The same decision on the file at `path`; nullopt when it cannot be read, UTF-8 when it is
-// empty.
+// empty. `path` must not be null.
 std::optional<TextEncoding> DetectFileEncoding(const char* path,
                                                std::optional<TextEncoding> preferred);

@@ -25,7 +25,7 @@ class CFileReplacement {
 
   // Prepares the replacement of `path`. False, with the old file untouched, when the file
   // exists and cannot be written or is no regular file, when its directory cannot be
-  // written in, or when its old contents or attributes cannot be read.
+  // written in, or when its old contents or attributes cannot be read. `path` must not be null.
   bool Begin(const char* path);
   // Where the new contents go, after a successful Begin.
   CDescriptorWriter& Writer() { return m_writer; }

@@ -18,14 +18,15 @@ class CTextMatcher {
 
   enum class Direction { kNext, kPrevious };
 
-  // Looks for the `length` bytes at `text`, which the matcher copies. `characterLength` is
-  // null for encodings in which no byte of a longer character can begin one, such as UTF-8;
-  // otherwise a match counts only where a character begins, and only ASCII characters fold.
+  // Looks for the `length` bytes at `text`, which the matcher copies; `text` must not be null,
+  // even when `length` is 0. `characterLength` is null for encodings in which no byte of a
+  // longer character can begin one, such as UTF-8; otherwise a match counts only where a
+  // character begins, and only ASCII characters fold.
   CTextMatcher(const char* text, int32_t length, bool matchCase,
                CharacterLength characterLength = nullptr);
 
   // Whether the `length` bytes at `text` contain the matcher's text; an empty text is
-  // contained in everything.
+  // contained in everything. `text` must not be null.
   bool Contains(const char* text, int32_t length) const;
   // Whether the entry's comp or its phrase contains the matcher's text.
   bool Matches(const PhraseEntry& entry) const;
