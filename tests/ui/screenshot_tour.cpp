@@ -184,6 +184,9 @@ int main(int argc, char** argv) {
       {kIdsCompNotFound, MessageBoxStyle::kOk},
       {kIdsSaveFailed, MessageBoxStyle::kOk},
       {kIdsPhraseNotKeepable, MessageBoxStyle::kOk},
+      {kIdsFileChanged, MessageBoxStyle::kQuestionOkCancel},
+      {kIdsFileReadIncomplete, MessageBoxStyle::kOk},
+      {kIdsSaveOverIncompleteFile, MessageBoxStyle::kQuestionOkCancel},
       {kIdsUndoFailed, MessageBoxStyle::kOk},
       {kIdsFindNotFound, MessageBoxStyle::kOk},
   };
@@ -194,6 +197,11 @@ int main(int argc, char** argv) {
   ok &= SaveMessageBox(kIdsLinkNotOpened, MessageBoxStyle::kOk,
                        directory + QStringLiteral("/message-%1.png").arg(kIdsLinkNotOpened),
                        {"https://www.tarnel.org/"});
+  ok &= SaveMessageBox(kIdsSaveDropsLine, MessageBoxStyle::kQuestionOkCancel,
+                       directory + QStringLiteral("/message-%1.png").arg(kIdsSaveDropsLine), {"2"});
+  ok &= SaveMessageBox(kIdsSaveDropsLines, MessageBoxStyle::kQuestionOkCancel,
+                       directory + QStringLiteral("/message-%1.png").arg(kIdsSaveDropsLines),
+                       {"3", "2"});
 
   ok &= SaveFindAndTip(dialog, directory);
   ok &= SaveResized(window, directory);
