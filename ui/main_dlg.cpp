@@ -86,14 +86,9 @@ bool CMainDlg::OnInitDialog() {
   LoadAccelerators(kIdMainAccelerators);
   // A missing or unreadable file leaves the table empty, without a word.
   m_table.Load(m_fileLocation.loadPath.c_str());
-  // Save writes the user's own copy, not the file read: only a copy that another program
-  // makes meanwhile is a change to ask about.
-  if (m_fileLocation.savePath != m_fileLocation.loadPath) {
-    m_table.m_fileIdentity = FileIdentity::OfPath(m_fileLocation.savePath.c_str());
-  }
   UseFileEncoding();
   m_list.SetItemCount(m_table.m_count);
-  CSaveQuestions::TellAfterLoad(m_table);
+  CSaveQuestions::AfterLoad(m_table, m_fileLocation);
   return true;
 }
 

@@ -17,7 +17,10 @@ bool AnsweredOk(int stringId, std::initializer_list<const char*> arguments = {})
 
 }  // namespace
 
-void CSaveQuestions::TellAfterLoad(const CPhraseTable& table) {
+void CSaveQuestions::AfterLoad(CPhraseTable& table, const PhraseFileLocation& location) {
+  if (location.savePath != location.loadPath) {
+    table.m_fileIdentity = FileIdentity::OfPath(location.savePath.c_str());
+  }
   if (table.m_readStoppedOnError) ShowMessageBox(kIdsFileReadIncomplete, MessageBoxStyle::kOk);
 }
 

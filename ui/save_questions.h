@@ -8,8 +8,11 @@
 // table does not (changes by another program, a part never read, lines that are no entries).
 class CSaveQuestions {
  public:
-  // Once, after the start-up Load: tells when the file could not be read to its end.
-  static void TellAfterLoad(const CPhraseTable& table);
+  // Once, after the start-up Load from `location.loadPath`: when Save is to write another
+  // file (the user's own copy), makes what stands there now the file remembered, so that only
+  // a copy that another program makes meanwhile is a change to ask about; then tells when the
+  // file could not be read to its end.
+  static void AfterLoad(CPhraseTable& table, const PhraseFileLocation& location);
   // Asks each question that applies to a Save of `table` to `location.savePath`, in turn;
   // true when every one was answered OK. The question about lines that are no entries is
   // asked once in a run: after an OK it is not asked again, even when that Save failed.

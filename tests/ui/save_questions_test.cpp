@@ -8,6 +8,7 @@
 #include "phrases/phrase_table.h"
 #include "tests/phrases/call_faults.h"
 #include "tests/ui/main_dialog_fixture.h"
+#include "ui/save_questions.h"
 
 namespace {
 
@@ -52,6 +53,25 @@ TEST_F(SaveQuestionsTest, FileCreatedMeanwhileIsAsked) {
   Click(kIdSave);
   EXPECT_EQ(messages, std::vector<QString>{Message(kIdsFileChanged)});
   EXPECT_EQ(PhraseFile(), "other = entry\r\n");
+}
+
+// An installed copy reads the shipped file and saves the user's own: its first Save asks
+// nothing, unless another program made the user's copy meanwhile.
+TEST_F(SaveQuestionsTest, FirstSaveToTheUsersCopyAsksOnlyWhenACopyAppeared) {
+  const PhraseFileLocation location{application.PhraseFilePath(),
+                                    application.Directory() + "/user-copy.txt"};
+  std::ofstream(location.loadPath, std::ios::binary) << "ab = shipped\r\n# note\r\n";
+  CPhraseTable table;
+  ASSERT_EQ(table.Load(location.loadPath.c_str()), 1);
+  CSaveQuestions questions;
+  CSaveQuestions::AfterLoad(table, location);
+  EXPECT_TRUE(questions.ConfirmSave(table, location));
+  EXPECT_TRUE(messages.empty()) << "the shipped file stays as it is";
+
+  std::ofstream(location.savePath, std::ios::binary) << "ab = another run's\r\n";
+  Answer("Cancel");
+  EXPECT_FALSE(questions.ConfirmSave(table, location));
+  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsFileChanged)});
 }
 
 TEST_F(SaveQuestionsTest, ReadErrorIsToldAtStartAndAskedAtSave) {
