@@ -4,11 +4,22 @@
 
 #include <cerrno>
 
-void CDescriptorWriter::Start(int descriptor, off_t offset) {
+#include "container/allocation.h"
+
+CDescriptorWriter::CDescriptorWriter()
+    : m_buffer(static_cast<char*>(allocation::AllocateStorage(kBufferSize))) {}
+
+CDescriptorWriter::~CDescriptorWriter() {
+  allocation::ReleaseStorage(m_buffer);
+}
+
+bool CDescriptorWriter::Start(int descriptor, off_t offset) {
   m_descriptor = descriptor;
   m_offset = offset;
-  m_used = 0;
-  m_failed = false;
+  m_failed = m_buffer == nullptr;
+  // Without a buffer, every write finds it full and fails at flushing.
+  m_used = m_failed ? kBufferSize : 0;
+  return !m_failed;
 }
 
 bool CDescriptorWriter::WriteThrough(const void* bytes, size_t length) {

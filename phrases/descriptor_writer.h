@@ -10,12 +10,14 @@
 // reports it.
 class CDescriptorWriter {
  public:
-  CDescriptorWriter() = default;
+  CDescriptorWriter();
+  ~CDescriptorWriter();
   CDescriptorWriter(const CDescriptorWriter&) = delete;
   CDescriptorWriter& operator=(const CDescriptorWriter&) = delete;
 
-  // Writes to `descriptor` from `offset` on, forgetting earlier bytes and failures.
-  void Start(int descriptor, off_t offset = 0);
+  // Writes to `descriptor` from `offset` on, forgetting earlier bytes and failures. False
+  // when there was no memory for the buffer; every write then fails.
+  bool Start(int descriptor, off_t offset = 0);
   // False once a write has failed.
   bool Write(const void* bytes, size_t length) {
     if (length <= kBufferSize - m_used) {
@@ -25,13 +27,22 @@ class CDescriptorWriter {
     }
     return WriteThrough(bytes, length);
   }
+  // Room for `length` bytes (at most 1 MiB) after what is buffered, to be filled in place;
+  // null once a write has failed.
+  char* Reserve(size_t length) {
+    return length <= kBufferSize - m_used ? m_buffer + m_used : ReserveAfterFlush();
+  }
+  // Takes the first `length` bytes of the room that Reserve gave.
+  void Keep(size_t length) { m_used += length; }
   // Writes what is buffered; true when every byte since Start reached the file.
   bool Flush();
 
  private:
-  // Large enough that the system calls cost little beside copying the bytes; a Save
-  // keeps it on the stack.
-  static constexpr size_t kBufferSize = 64 * 1024;
+  // Large enough that the system calls cost little beside copying the bytes: the page cache
+  // takes pieces of 1 MiB in about two thirds of the time it takes pieces of 64 KiB.
+  static constexpr size_t kBufferSize = 1024 * 1024;
+
+  char* ReserveAfterFlush() { return Flush() ? m_buffer : nullptr; }
 
   bool WriteThrough(const void* bytes, size_t length);
   bool WriteAll(const char* bytes, size_t length);
@@ -40,5 +51,5 @@ class CDescriptorWriter {
   off_t m_offset = 0;  // where the buffer's first byte goes
   size_t m_used = 0;
   bool m_failed = false;
-  char m_buffer[kBufferSize];
+  char* m_buffer;  // kBufferSize bytes; null when memory ran out
 };

@@ -126,8 +126,7 @@ bool CFileReplacement::BeginReplacing() {
     return BeginInPlace();
   }
   m_route = Route::kReplacing;
-  m_writer.Start(m_newFile.Descriptor());
-  return true;
+  return m_writer.Start(m_newFile.Descriptor());
 }
 
 bool CFileReplacement::BeginInPlace() {

@@ -12,6 +12,25 @@ constexpr char kCommentChar = '#';
 // line arrives in pieces that are parsed as lines of their own.
 constexpr int kLineBufferSize = 1100;
 
+// Room for the longest line as FormatLine writes it.
+constexpr size_t kLineRoom =
+    sizeof(PhraseEntry::comp) + 3 + static_cast<size_t>(CPhraseTable::kMaxPhraseLen) + 2;
+
+// Writes the line "comp = phrase" and CR LF of `entry` at `out` and returns its end. The
+// whole comp field is copied in one move of a size known here, and what follows the comp
+// then overwrites the rest: at a million lines, a call per copy of a few bytes costs as
+// much as writing the file.
+char* FormatLine(const PhraseEntry& entry, char* out) {
+  std::memcpy(out, entry.comp, sizeof(entry.comp));
+  out += entry.compLen;
+  std::memcpy(out, " = ", 3);
+  out += 3;
+  std::memcpy(out, entry.phrase, static_cast<size_t>(entry.phraseLen));
+  out += entry.phraseLen;
+  std::memcpy(out, "\r\n", 2);
+  return out + 2;
+}
+
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
@@ -95,13 +114,14 @@ int32_t CPhraseTable::Save(const char* path) {
   bool saved = false;
   if (replacement.Begin(path)) {
     CDescriptorWriter& writer = replacement.Writer();
+    // Block by block: a walk by index would look up each entry's block again.
     bool written = true;
-    for (int32_t index = 0; written && index < m_count; ++index) {
-      const PhraseEntry* entry = GetAt(index);
-      written = writer.Write(entry->comp, static_cast<size_t>(entry->compLen)) &&
-                writer.Write(" = ", 3) &&
-                writer.Write(entry->phrase, static_cast<size_t>(entry->phraseLen)) &&
-                writer.Write("\r\n", 2);
+    for (const BlockType* block = m_firstBlock; written && block != nullptr; block = block->next) {
+      for (uint32_t item = 0; written && item < block->used; ++item) {
+        char* line = writer.Reserve(kLineRoom);
+        written = line != nullptr;
+        if (written) writer.Keep(static_cast<size_t>(FormatLine(block->items[item], line) - line));
+      }
     }
     // A failed write fails the commit too, which then leaves or puts back the old contents.
     saved = replacement.Commit();

@@ -136,7 +136,7 @@ TEST_P(SaveOnAFullDisk, KeepsTheOldFile) {
   ASSERT_EQ(mkdir(mountPoint.c_str(), 0755), 0);
   const std::string names = GetParam().secondLink ? "second.txt userdef.txt" : "userdef.txt";
   const std::string report = RunInChild([&]() -> std::string {
-    std::string problem = MountSmallTmpfs(mountPoint, 256 * 1024);
+    std::string problem = MountSmallTmpfs(mountPoint, 4 * 1024 * 1024);
     if (problem.empty()) {
       WriteFileBytes(mountPoint + "/userdef.txt", kOldBytes);
       if (GetParam().secondLink) {
@@ -354,7 +354,7 @@ TEST_P(SaveInPlaceWhenACallFails, PutsTheOldContentsBack) {
             Saved("second.txt userdef.txt") + "; the second name holds the new bytes");
 }
 
-// The table is 100 KB: the copy is written with one pwrite, the new contents with two.
+// The copy is written with one pwrite, the new contents with two.
 INSTANTIATE_TEST_SUITE_P(
     Calls, SaveInPlaceWhenACallFails,
     testing::Values(InPlaceFaultCase{"CreatingTheCopy", FaultyCall::kUnnamedOpen, 1, ENOSPC},

@@ -16,11 +16,12 @@ std::string Failure(const std::string& what);
 // A report saying that the machine cannot provide the condition, and why.
 std::string Skip(const std::string& why);
 
-// A directory for the phrase file, and a table of about 100 KB that Save is asked to put in
-// place of the old file.
+// A directory for the phrase file, and a table of about 1.5 MB that Save is asked to put in
+// place of the old file: more than Save's buffer of 1 MiB holds, so that the new contents go
+// out in two writes, one while the entries are written and one at the flush.
 class SaveTest : public testing::Test {
  protected:
-  void SetUp() override { FillTable(5000); }
+  void SetUp() override { FillTable(70000); }
 
   // Fills the table with `count` generated entries and notes what a Save of it writes.
   void FillTable(int count);
