@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "phrases/deferred_lines.h"
 #include "phrases/file_replacement.h"
 #include "phrases/line_reader.h"
 #include "phrases/phrase_table.h"
@@ -81,12 +82,32 @@ int32_t CPhraseTable::Load(const char* path) {
   reader.SkipByteOrderMark();
   char line[kLineBufferSize];
   int32_t taken = 0;
+  // A file in comp order goes in line by line, each entry appended. From the first line out
+  // of order on, the entries wait and go in together at the end, sorted: inserted one by one,
+  // each would shift half a block. Without memory for them to wait, the rest goes in line by
+  // line after those that wait.
+  CDeferredLines deferred(&skipped);
+  bool deferring = false;
+  bool mayDefer = true;
+  PhraseEntry previous;
+  previous.compLen = -1;
   while (reader.ReadLine(line, sizeof(line)) != nullptr) {
     PhraseEntry entry;
     std::memset(&entry, 0, sizeof(entry));
     if (!ParseLine(line, &entry)) {
       if (!IsBlankLine(line)) skipped.Note(reader.LineNumber());
       continue;
+    }
+    if (!deferring && mayDefer && previous.compLen >= 0 && CompareComp(&entry, &previous) <= 0) {
+      deferring = true;
+    }
+    std::memcpy(previous.comp, entry.comp, sizeof(entry.comp));
+    previous.compLen = entry.compLen;
+    if (deferring) {
+      if (deferred.Add(entry, reader.LineNumber())) continue;
+      taken += deferred.MergeInto(*this);
+      deferring = false;
+      mayDefer = false;
     }
     // A comp already present keeps its entry; an entry that found no room is dropped too.
     if (InsertSorted(entry) >= 0) {
@@ -96,6 +117,7 @@ int32_t CPhraseTable::Load(const char* path) {
       skipped.Note(reader.LineNumber());
     }
   }
+  taken += deferred.MergeInto(*this);
   reader.Close();
   m_fileIdentity = reader.Identity();
   m_readStoppedOnError = reader.ReadFailed() ? 1 : 0;
