@@ -52,15 +52,19 @@ bool IsDirectory(const std::string& path) {
 
 }  // namespace
 
-const char* const kInstalledBinaryDirectory = TARNEL_INSTALLED_BINARY_DIRECTORY;
+std::vector<std::string> InstalledBinaryDirectories() {
+  return {TARNEL_INSTALLED_BINARY_DIRECTORY, TARNEL_PACKAGED_BINARY_DIRECTORY};
+}
 
 PhraseFileLocation LocatePhraseFile(const std::string& executableDirectory,
-                                    const std::string& installedDirectory) {
+                                    const std::vector<std::string>& installedDirectories) {
   const std::string besideExecutable = JoinPath(executableDirectory, kPhraseFileName);
   const std::string resolvedDirectory = ResolvedPath(executableDirectory);
-  const bool installed =
-      (!resolvedDirectory.empty() && resolvedDirectory == ResolvedPath(installedDirectory)) ||
-      access(executableDirectory.c_str(), W_OK) != 0;
+  bool installed = access(executableDirectory.c_str(), W_OK) != 0;
+  for (const std::string& directory : installedDirectories) {
+    installed =
+        installed || (!resolvedDirectory.empty() && resolvedDirectory == ResolvedPath(directory));
+  }
   if (!installed) return {besideExecutable, besideExecutable};
 
   // An installed copy: its directory belongs to the system, so each user keeps their own

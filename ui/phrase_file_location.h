@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Where the phrase file "userdef.txt" is read from at start-up and written to by Save.
 struct PhraseFileLocation {
@@ -8,17 +9,19 @@ struct PhraseFileLocation {
   std::string savePath;
 };
 
-// The directory the build installs the executable to.
-extern const char* const kInstalledBinaryDirectory;
+// The directories the build installs the executable to: where `cmake --install` puts it and
+// where the package does.
+std::vector<std::string> InstalledBinaryDirectories();
 
 // For an installed copy, the user's own copy in the per-user data directory, read from there
 // when it exists and from beside the executable until then. A copy is installed when it runs
-// from `installedDirectory`, or from any directory that it cannot write. Otherwise (a portable
-// copy, the build tree) the file beside the executable. Root can write the installed directory
-// too, and still gets a file of its own rather than one among the system's programs.
+// from one of `installedDirectories`, or from any directory that it cannot write. Otherwise (a
+// portable copy, the build tree) the file beside the executable. Root can write the installed
+// directories too, and still gets a file of its own rather than one among the system's
+// programs.
 PhraseFileLocation LocatePhraseFile(
     const std::string& executableDirectory,
-    const std::string& installedDirectory = kInstalledBinaryDirectory);
+    const std::vector<std::string>& installedDirectories = InstalledBinaryDirectories());
 
 // Creates the directory that `savePath` lives in, if missing; false when it cannot be made.
 bool PrepareSaveDirectory(const std::string& savePath);

@@ -146,17 +146,20 @@ TEST_F(PhraseFileLocationTest, InstalledDirectoryUsesTheUserCopyEvenWhenWritable
   fs::create_directory_symlink(bin(), home() + "/link-to-bin");
   for (const std::string& installed : {bin(), bin() + "/", home() + "/link-to-bin"}) {
     SCOPED_TRACE(installed);
-    const PhraseFileLocation location = LocatePhraseFile(bin(), installed);
+    const PhraseFileLocation location = LocatePhraseFile(bin(), {data(), installed});
     EXPECT_EQ(location.loadPath, bin() + "/userdef.txt") << "the shipped file, until a Save";
     EXPECT_EQ(location.savePath, userCopy);
   }
-  EXPECT_EQ(LocatePhraseFile(bin(), data()).savePath, bin() + "/userdef.txt")
+  EXPECT_EQ(LocatePhraseFile(bin(), {data()}).savePath, bin() + "/userdef.txt")
       << "a copy elsewhere keeps its file beside it";
 }
 
-TEST_F(PhraseFileLocationTest, TheBuildsInstallDirectoryIsTheInstalledOne) {
-  if (!fs::is_directory(kInstalledBinaryDirectory)) GTEST_SKIP() << "nothing installed here";
-  EXPECT_EQ(LocatePhraseFile(kInstalledBinaryDirectory).savePath, data() + "/" + kUserCopyTail);
+TEST_F(PhraseFileLocationTest, TheBuildsInstallDirectoriesAreTheInstalledOnes) {
+  for (const std::string& directory : InstalledBinaryDirectories()) {
+    SCOPED_TRACE(directory);
+    if (!fs::is_directory(directory)) continue;
+    EXPECT_EQ(LocatePhraseFile(directory).savePath, data() + "/" + kUserCopyTail);
+  }
 }
 
 TEST_F(PhraseFileLocationTest, ReadOnlyDirectoryReadsTheShippedFileUntilTheUserSaves) {
