@@ -39,12 +39,13 @@ int RunConvert(const CommonOptions& common, const std::string& target, const Too
   CPhraseTable& table = session.Table();
   CPhraseTable converted;
   int64_t refused = 0;
-  std::string text;
+  std::string buffer;
+  std::string_view text;
   std::string bytes;
   for (int32_t index = 0; index < table.m_count; ++index) {
     const PhraseEntry& entry = *table.GetAt(index);
     std::string reason;
-    if (!from.ToUtf8(PhraseOf(entry), &text)) {
+    if (!from.ToUtf8(PhraseOf(entry), &buffer, &text)) {
       reason = std::string("it holds bytes that are no text in ") + from.EncodingName();
     } else if (!to.FromUtf8(text, &bytes, &reason)) {
     } else if (bytes.size() > static_cast<size_t>(CPhraseTable::kMaxPhraseLen)) {

@@ -1,6 +1,6 @@
 #include "cli/display_text.h"
 
-#include "cli/utf8.h"
+#include "phrases/utf8.h"
 
 namespace cli {
 
@@ -35,9 +35,27 @@ bool IsControl(std::string_view character) {
   return lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
 }
 
+// True when `bytes` show as they are: UTF-8 with no control character. Most phrases are, and
+// these two quick passes are cheaper than taking them apart character by character.
+bool ShowsAsItIs(std::string_view bytes) {
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    if (byte < 0x20 || byte == 0x7F) return false;
+    // The C1 controls, U+0080 to U+009F.
+    if (byte == 0xC2 && at + 1 < bytes.size() && static_cast<unsigned char>(bytes[at + 1]) < 0xA0) {
+      return false;
+    }
+  }
+  return IsValidUtf8(bytes);
+}
+
 }  // namespace
 
 std::string DisplayText(std::string_view bytes, size_t maxCharacters) {
+  // No character is wider than a byte, so a text no longer than the limit is never cut.
+  if ((maxCharacters == 0 || bytes.size() <= maxCharacters) && ShowsAsItIs(bytes)) {
+    return std::string(bytes);
+  }
   std::string shown;
   shown.reserve(bytes.size());
   size_t characters = 0;
@@ -60,6 +78,15 @@ std::string DisplayText(std::string_view bytes, size_t maxCharacters) {
     at += length;
   }
   return shown;
+}
+
+std::string InQuotes(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.push_back('"');
+  quoted.append(text);
+  quoted.push_back('"');
+  return quoted;
 }
 
 }  // namespace cli

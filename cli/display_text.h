@@ -12,6 +12,9 @@ namespace cli {
 // and escapes when it is not 0; a text cut there ends in "…".
 std::string DisplayText(std::string_view bytes, size_t maxCharacters = 0);
 
+// `text` between double quotes, as messages show a comp or a phrase.
+std::string InQuotes(std::string_view text);
+
 // How long a line shown in a finding may be before it is cut.
 inline constexpr size_t kShownLineCharacters = 60;
 

@@ -15,12 +15,12 @@ std::string EntryLine(const std::string& comp, std::string_view phrase) {
 }
 
 std::string Quoted(std::string_view text) {
-  return "\"" + DisplayText(text, kShownLineCharacters) + "\"";
+  return InQuotes(DisplayText(text, kShownLineCharacters));
 }
 
 // A phrase of the file, in the file's encoding.
 std::string QuotedPhrase(PhraseFileSession& session, std::string_view phrase) {
-  return "\"" + session.Text().ForPeople(phrase, kShownLineCharacters) + "\"";
+  return InQuotes(session.Text().ForPeople(phrase, kShownLineCharacters));
 }
 
 // The typed phrase in the file's encoding; false, with the reason told, when it has no form

@@ -4,7 +4,7 @@
 #include <cerrno>
 
 #include "cli/display_text.h"
-#include "cli/utf8.h"
+#include "phrases/utf8.h"
 
 namespace cli {
 
@@ -39,7 +39,8 @@ std::optional<TextEncoding> EncodingOfOption(const std::string& option) {
   return EncodingFromName(option);
 }
 
-FileText::FileText(TextEncoding encoding) : m_encoding(encoding) {
+FileText::FileText(TextEncoding encoding, bool phrasesDecode)
+    : m_encoding(encoding), m_phrasesDecode(phrasesDecode) {
   if (IsUtf8File()) return;
   m_toUtf8 = iconv_open("UTF-8", ::EncodingName(encoding));
   m_fromUtf8 = iconv_open(::EncodingName(encoding), "UTF-8");
@@ -50,19 +51,21 @@ FileText::~FileText() {
   if (m_fromUtf8 != kNoConversion) iconv_close(m_fromUtf8);
 }
 
-bool FileText::ToUtf8(std::string_view bytes, std::string* text) const {
-  text->clear();
+bool FileText::ToUtf8(std::string_view bytes, std::string* buffer, std::string_view* text) const {
   if (IsUtf8File()) {
-    text->assign(bytes);
-    return IsUtf8(bytes);
+    *text = bytes;
+    return m_phrasesDecode || IsValidUtf8(bytes);
   }
+  buffer->clear();
   size_t stoppedAt = 0;
-  return Convert(m_toUtf8, bytes, text, &stoppedAt);
+  const bool converted = Convert(m_toUtf8, bytes, buffer, &stoppedAt);
+  *text = *buffer;
+  return converted;
 }
 
 bool FileText::FromUtf8(std::string_view text, std::string* bytes, std::string* refusal) const {
   bytes->clear();
-  if (!IsUtf8(text)) {
+  if (!IsValidUtf8(text)) {
     *refusal = "the text is not UTF-8";
     return false;
   }
@@ -73,7 +76,7 @@ bool FileText::FromUtf8(std::string_view text, std::string* bytes, std::string* 
   size_t stoppedAt = 0;
   if (Convert(m_fromUtf8, text, bytes, &stoppedAt)) return true;
   const std::string_view character = text.substr(stoppedAt, Utf8CharacterLength(text, stoppedAt));
-  *refusal = "\"" + DisplayText(character) + "\" cannot be written in " + EncodingName();
+  *refusal = InQuotes(DisplayText(character)) + " cannot be written in " + EncodingName();
   return false;
 }
 

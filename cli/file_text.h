@@ -18,7 +18,9 @@ std::optional<TextEncoding> EncodingOfOption(const std::string& option);
 // other formats read and write. Converts through iconv; one object serves one thread.
 class FileText {
  public:
-  explicit FileText(TextEncoding encoding);
+  // `phrasesDecode`: every phrase that ToUtf8 will be given is known to decode in the
+  // encoding, so that it need not look at UTF-8 phrases again.
+  explicit FileText(TextEncoding encoding, bool phrasesDecode = false);
   ~FileText();
 
   FileText(const FileText&) = delete;
@@ -27,8 +29,10 @@ class FileText {
   TextEncoding Encoding() const { return m_encoding; }
   const char* EncodingName() const { return ::EncodingName(m_encoding); }
 
-  // `bytes` in UTF-8 in `text`; false when some of them are no character of the encoding.
-  bool ToUtf8(std::string_view bytes, std::string* text) const;
+  // `bytes` in UTF-8, in `text`: `bytes` themselves when they are UTF-8 already, otherwise
+  // their conversion, kept in `buffer`. False when some of them are no character of the
+  // encoding.
+  bool ToUtf8(std::string_view bytes, std::string* buffer, std::string_view* text) const;
   // UTF-8 `text` in the encoding, in `bytes`. False when the text is no UTF-8, or holds a
   // character the encoding cannot represent; `refusal` then says which, in words.
   bool FromUtf8(std::string_view text, std::string* bytes, std::string* refusal) const;
@@ -43,6 +47,7 @@ class FileText {
   bool IsUtf8File() const { return m_encoding == TextEncoding::kUtf8; }
 
   TextEncoding m_encoding;
+  bool m_phrasesDecode;
   iconv_t m_toUtf8 = reinterpret_cast<iconv_t>(-1);
   iconv_t m_fromUtf8 = reinterpret_cast<iconv_t>(-1);
 };

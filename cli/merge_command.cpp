@@ -27,9 +27,10 @@ bool InEncodingOf(const PhraseFileSession& session, const FileText& from, std::s
     bytes->assign(phrase);
     return true;
   }
-  std::string text;
+  std::string buffer;
+  std::string_view text;
   std::string refusal;
-  return from.ToUtf8(phrase, &text) && session.Text().FromUtf8(text, bytes, &refusal);
+  return from.ToUtf8(phrase, &buffer, &text) && session.Text().FromUtf8(text, bytes, &refusal);
 }
 
 // Saves what the merge changed, shows its lines and its summary; the exit status.

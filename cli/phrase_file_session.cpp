@@ -46,8 +46,14 @@ bool PhraseFileSession::Open(Missing missing) {
   } else {
     m_table.Load(LoadPath().c_str());
   }
-  m_text = std::make_unique<FileText>(
-      m_encoding.value_or(DetectTableEncoding(m_table, LocaleEncoding())));
+  if (m_encoding) {
+    m_text = std::make_unique<FileText>(*m_encoding);
+    return true;
+  }
+  // The decision has looked at every phrase already; the exports need not look again.
+  bool everyPhraseDecodes = false;
+  const TextEncoding encoding = DetectTableEncoding(m_table, LocaleEncoding(), &everyPhraseDecodes);
+  m_text = std::make_unique<FileText>(encoding, everyPhraseDecodes);
   return true;
 }
 

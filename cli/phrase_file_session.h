@@ -30,7 +30,8 @@ class PhraseFileSession {
   // when the file cannot be read.
   bool Open(Missing missing);
   CPhraseTable& Table() { return m_table; }
-  // The file's texts against UTF-8; after a successful Open.
+  // The file's texts against UTF-8; after a successful Open. Only the table's phrases go to
+  // its ToUtf8.
   const FileText& Text() const { return *m_text; }
 
   // Writes the table with its Save, or `replacement` in its place. Where the editor would ask

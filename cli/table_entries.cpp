@@ -29,8 +29,8 @@ int32_t IndexOfComp(CPhraseTable& table, std::string_view comp) {
 std::string RefusalInWords(int32_t result, const std::string& comp, const std::string& phrase) {
   if (comp.empty()) return "the comp is empty";
   if (result == CPhraseTable::kBadComp) {
-    return "\"" + DisplayText(comp, kShownLineCharacters) +
-           "\" is no comp: a comp has 1 to 20 of the characters a-z, \".\" and \"-\" and does not "
+    return InQuotes(DisplayText(comp, kShownLineCharacters)) +
+           " is no comp: a comp has 1 to 20 of the characters a-z, \".\" and \"-\" and does not "
            "begin with \".\"";
   }
   if (phrase.size() > static_cast<size_t>(CPhraseTable::kMaxPhraseLen)) {

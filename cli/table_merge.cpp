@@ -10,7 +10,7 @@ TableMerge::TableMerge(CPhraseTable* table, const FileText& text, bool preferThe
     : m_table(table), m_text(text), m_preferTheirs(preferTheirs), m_streams(streams) {}
 
 std::string TableMerge::Shown(std::string_view phrase) const {
-  return "\"" + m_text.ForPeople(phrase, kShownLineCharacters) + "\"";
+  return InQuotes(m_text.ForPeople(phrase, kShownLineCharacters));
 }
 
 bool TableMerge::Offer(const std::string& comp, const std::string& phrase,

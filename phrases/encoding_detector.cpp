@@ -11,6 +11,7 @@
 
 #include "phrases/common_characters.h"
 #include "phrases/phrase_table.h"
+#include "phrases/utf8.h"
 
 namespace {
 
@@ -40,40 +41,6 @@ int64_t CompareReading(const Evidence& a, const Evidence& b) {
   const int64_t aCharacters = a.characters > 0 ? a.characters : 1;
   const int64_t bCharacters = b.characters > 0 ? b.characters : 1;
   return (a.common - a.unlikely) * bCharacters - (b.common - b.unlikely) * aCharacters;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-bool IsValidUtf8(std::string_view text) {
-  const auto* byte = reinterpret_cast<const unsigned char*>(text.data());
-  const unsigned char* const end = byte + text.size();
-  while (byte < end) {
-    const unsigned char lead = *byte;
-    int length;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80) {
-      ++byte;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (end - byte < length || byte[1] < low || byte[1] > high) return false;
-    for (int i = 2; i < length; ++i) {
-      if ((byte[i] & 0xC0) != 0x80) return false;
-    }
-    byte += length;
-  }
-  return true;
 }
 
 // Decodes lines into code points with iconv and adds up what they show. Lines are gathered
@@ -173,11 +140,14 @@ bool IsBetter(const Evidence& a, const Evidence& b, std::optional<TextEncoding> 
   return preferred == a.encoding && preferred != b.encoding;
 }
 
-// `forEachLine(visit)` calls `visit(std::string_view)` once for every line.
+// `forEachLine(visit)` calls `visit(std::string_view)` once for every line. `*everyLineDecodes`
+// tells whether every line decodes in the encoding decided.
 template <typename ForEachLine>
-TextEncoding Decide(const ForEachLine& forEachLine, std::optional<TextEncoding> preferred) {
+TextEncoding Decide(const ForEachLine& forEachLine, std::optional<TextEncoding> preferred,
+                    bool* everyLineDecodes) {
   bool validUtf8 = true;
   forEachLine([&](std::string_view line) { validUtf8 = validUtf8 && IsValidUtf8(line); });
+  *everyLineDecodes = true;
   if (validUtf8) return TextEncoding::kUtf8;
 
   LineDecoder gb18030(TextEncoding::kGb18030);
@@ -189,6 +159,7 @@ TextEncoding Decide(const ForEachLine& forEachLine, std::optional<TextEncoding> 
   const Evidence* best = &gb18030.Result();
   if (IsBetter(big5.Result(), *best, preferred)) best = &big5.Result();
   if (best->failedLines == 0) return best->encoding;
+  *everyLineDecodes = false;
   // UTF-8 comes last, so that GB18030 and Big5 win the ties that nothing else decides.
   LineDecoder utf8(TextEncoding::kUtf8);
   forEachLine([&](std::string_view line) { utf8.Add(line); });
@@ -209,17 +180,22 @@ TextEncoding DetectEncoding(std::string_view bytes, std::optional<TextEncoding> 
       rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
   };
-  return Decide(forEachLine, preferred);
+  bool everyLineDecodes = false;
+  return Decide(forEachLine, preferred, &everyLineDecodes);
 }
 
-TextEncoding DetectTableEncoding(CPhraseTable& table, std::optional<TextEncoding> preferred) {
+TextEncoding DetectTableEncoding(CPhraseTable& table, std::optional<TextEncoding> preferred,
+                                 bool* everyPhraseDecodes) {
   auto forEachLine = [&table](const auto& visit) {
     for (int32_t index = 0; index < table.m_count; ++index) {
       const PhraseEntry* entry = table.GetAt(index);
       visit(std::string_view(entry->phrase, static_cast<size_t>(entry->phraseLen)));
     }
   };
-  return Decide(forEachLine, preferred);
+  bool everyLineDecodes = false;
+  const TextEncoding encoding = Decide(forEachLine, preferred, &everyLineDecodes);
+  if (everyPhraseDecodes != nullptr) *everyPhraseDecodes = everyLineDecodes;
+  return encoding;
 }
 
 std::optional<TextEncoding> DetectFileEncoding(const char* path,

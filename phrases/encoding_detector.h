@@ -17,8 +17,10 @@ class CPhraseTable;
 //   chosen in the same way from there.
 TextEncoding DetectEncoding(std::string_view bytes, std::optional<TextEncoding> preferred);
 
-// The same decision on the phrases of a loaded table, one line each.
-TextEncoding DetectTableEncoding(CPhraseTable& table, std::optional<TextEncoding> preferred);
+// The same decision on the phrases of a loaded table, one line each. When given,
+// `*everyPhraseDecodes` tells whether every phrase decodes in the encoding decided.
+TextEncoding DetectTableEncoding(CPhraseTable& table, std::optional<TextEncoding> preferred,
+                                 bool* everyPhraseDecodes = nullptr);
 
 // The same decision on the file at `path`; nullopt when it cannot be read, UTF-8 when it is
 // empty. `path` must not be null.

@@ -174,6 +174,9 @@ def goals(results, size):
     for workload in ("Save", "SaveAscii"):
         at_most(f"{workload}: at most 1.3x one write, fsync and rename",
                 at(workload, "PhraseTable"), at(workload, "DurableWriteFloor"), 1.3)
+    for workload in ("Check", "List", "ExportFcitx5", "ExportJson"):
+        at_most(f"{workload}: tarnel-phrases at most 1.5x Load of the same file",
+                at(workload, "TarnelPhrases"), at(workload, "Load"), 1.5)
     positional = at("PositionalRead", "BlockArray")
     trees = best_of("PositionalRead", POSITIONAL_TREES)
     if positional and trees:

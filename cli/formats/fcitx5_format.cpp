@@ -20,10 +20,11 @@ class Fcitx5Writer : public PhraseWriter {
   explicit Fcitx5Writer(TextSink& sink) : PhraseWriter(sink) {}
 
   void Write(std::string_view comp, std::string_view phrase) override {
-    Put(comp);
-    Put(" ");
-    Put(phrase);
-    Put("\n");
+    m_line.assign(comp);
+    m_line.push_back(' ');
+    m_line.append(phrase);
+    m_line.push_back('\n');
+    Put(m_line);
   }
 
  private:
@@ -35,6 +36,8 @@ class Fcitx5Writer : public PhraseWriter {
     }
     return nullptr;
   }
+
+  std::string m_line;  // kept, so that its room is made once
 };
 
 }  // namespace

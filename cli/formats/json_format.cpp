@@ -14,11 +14,12 @@ class JsonWriter : public PhraseWriter {
   explicit JsonWriter(TextSink& sink) : PhraseWriter(sink) { Put("["); }
 
   void Write(std::string_view comp, std::string_view phrase) override {
-    Put(m_first ? "\n  {\"comp\": " : ",\n  {\"comp\": ");
-    Put(nlohmann::json(comp).dump());
-    Put(", \"phrase\": ");
-    Put(nlohmann::json(phrase).dump());
-    Put("}");
+    m_record.assign(m_first ? "\n  {\"comp\": " : ",\n  {\"comp\": ");
+    AppendString(comp);
+    m_record.append(", \"phrase\": ");
+    AppendString(phrase);
+    m_record.push_back('}');
+    Put(m_record);
     m_first = false;
   }
 
@@ -27,7 +28,51 @@ class JsonWriter : public PhraseWriter {
  private:
   const char* FormatRefusal(std::string_view, std::string_view) const override { return nullptr; }
 
+  // `text`, which is UTF-8, as a JSON string: quotes, backslashes and control characters
+  // escaped as the library writes them, the rest as it is. Writing each string through the
+  // library's values made an export of a million entries take three times as long.
+  void AppendString(std::string_view text) {
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    m_record.push_back('"');
+    size_t plain = 0;  // where the bytes not yet appended begin
+    for (size_t at = 0; at < text.size(); ++at) {
+      const auto c = static_cast<unsigned char>(text[at]);
+      if (c >= 0x20 && c != '"' && c != '\\') continue;
+      m_record.append(text.substr(plain, at - plain));
+      plain = at + 1;
+      m_record.push_back('\\');
+      switch (c) {
+        case '"':
+        case '\\':
+          m_record.push_back(static_cast<char>(c));
+          break;
+        case '\b':
+          m_record.push_back('b');
+          break;
+        case '\f':
+          m_record.push_back('f');
+          break;
+        case '\n':
+          m_record.push_back('n');
+          break;
+        case '\r':
+          m_record.push_back('r');
+          break;
+        case '\t':
+          m_record.push_back('t');
+          break;
+        default:
+          m_record.append("u00");
+          m_record.push_back(kHexDigits[c >> 4]);
+          m_record.push_back(kHexDigits[c & 0x0F]);
+      }
+    }
+    m_record.append(text.substr(plain));
+    m_record.push_back('"');
+  }
+
   bool m_first = true;
+  std::string m_record;  // kept, so that its room is made once
 };
 
 // Reads the text one byte at a time for the parser and counts the lines it has passed, so

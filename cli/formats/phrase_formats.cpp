@@ -1,7 +1,5 @@
 #include "cli/formats/phrase_formats.h"
 
-#include "cli/utf8.h"
-
 namespace cli {
 
 bool FormatFromName(std::string_view name, PhraseFormat* format) {
@@ -19,9 +17,9 @@ bool FormatFromName(std::string_view name, PhraseFormat* format) {
 
 const char* PhraseWriter::Refusal(std::string_view comp, std::string_view phrase) const {
   // A line break would make two records, or one the next reader splits.
-  if (phrase.find_first_of("\r\n") != std::string_view::npos)
+  if (phrase.find('\n') != std::string_view::npos || phrase.find('\r') != std::string_view::npos) {
     return "the phrase holds a line break";
-  if (!IsUtf8(phrase)) return "the phrase is not UTF-8 text";
+  }
   return FormatRefusal(comp, phrase);
 }
 

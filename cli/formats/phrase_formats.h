@@ -44,14 +44,14 @@ class PhraseWriter {
   PhraseWriter& operator=(const PhraseWriter&) = delete;
 
   // Why the format cannot carry the entry unchanged, or null when it can; then Write may be
-  // called. `comp` and `phrase` are UTF-8.
+  // called. `comp` and `phrase` must be UTF-8.
   const char* Refusal(std::string_view comp, std::string_view phrase) const;
   virtual void Write(std::string_view comp, std::string_view phrase) = 0;
   virtual void Finish() {}
 
  protected:
   explicit PhraseWriter(TextSink& sink) : m_sink(sink) {}
-  // What this format cannot carry beyond what none can (a line break, bytes that are no UTF-8).
+  // What this format cannot carry beyond what none can (a line break).
   virtual const char* FormatRefusal(std::string_view comp, std::string_view phrase) const = 0;
   void Put(std::string_view text) { m_sink.Put(text); }
 

@@ -15,6 +15,7 @@ const std::string kHardPhrases =
     "abc = alpha beta\r\n"
     "comma = one, two\r\n"
     "cr = a\rb\r\n"
+    "ctl = a\x01\x1B[1m\x7F\r\n"
     "empty = \r\n"
     "quote = say \"hi\", \\\"\r\n"
     "slash = C:\\new\r\n"
@@ -58,7 +59,7 @@ TEST_F(FormatTest, ExportThenImportGivesTheSameTable) {
                                    result.err.find('\n', leftOut.size()) + 1 - leftOut.size());
     }
     EXPECT_EQ(result.err, leftOut);
-    const std::string carried = std::to_string(9 - row.leftOut.size());
+    const std::string carried = std::to_string(10 - row.leftOut.size());
     EXPECT_EQ(result.out, "out: " + carried + " entries written, " +
                               std::to_string(row.leftOut.size()) + " left out\n");
     std::remove(m_directory.File("back.txt").c_str());

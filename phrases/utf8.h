@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace cli {
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 
 // The length of the well-formed UTF-8 character that starts at `text[at]` (1 to 4), or 0 when
 // the bytes there are no such character (a stray continuation byte, an overlong form, a
@@ -11,6 +11,4 @@ namespace cli {
 size_t Utf8CharacterLength(std::string_view text, size_t at);
 
 // True when every byte of `text` belongs to a well-formed UTF-8 character.
-bool IsUtf8(std::string_view text);
-
-}  // namespace cli
+bool IsValidUtf8(std::string_view text);

@@ -1,6 +1,7 @@
-#include "cli/utf8.h"
+#include "phrases/utf8.h"
 
-namespace cli {
+#include <cstdint>
+#include <cstring>
 
 size_t Utf8CharacterLength(std::string_view text, size_t at) {
   const auto byte = [&](size_t offset) { return static_cast<unsigned char>(text[at + offset]); };
@@ -27,16 +28,33 @@ size_t Utf8CharacterLength(std::string_view text, size_t at) {
   if (text.size() - at < length) return 0;
   if (byte(1) < low || byte(1) > high) return 0;
   for (size_t offset = 2; offset < length; ++offset) {
-    if (byte(offset) < 0x80 || byte(offset) > 0xBF) return 0;
+    if ((byte(offset) & 0xC0) != 0x80) return 0;
   }
   return length;
 }
 
-bool IsUtf8(std::string_view text) {
-  for (size_t at = 0; at < text.size();) {
-    // ASCII runs are the common case and need no table.
-    if (static_cast<unsigned char>(text[at]) < 0x80) {
+bool IsValidUtf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  for (size_t at = 0; at < size;) {
+    // ASCII runs go eight bytes at a time.
+    uint64_t eight;
+    if (size - at >= sizeof(eight)) {
+      std::memcpy(&eight, bytes + at, sizeof(eight));
+      if ((eight & 0x8080808080808080ULL) == 0) {
+        at += sizeof(eight);
+        continue;
+      }
+    }
+    const unsigned char lead = bytes[at];
+    if (lead < 0x80) {
       ++at;
+      continue;
+    }
+    // Most of the common CJK range: three bytes whose second needs no narrower check.
+    if (((lead >= 0xE1 && lead <= 0xEC) || lead >= 0xEE) && lead <= 0xEF && size - at >= 3 &&
+        (bytes[at + 1] & 0xC0) == 0x80 && (bytes[at + 2] & 0xC0) == 0x80) {
+      at += 3;
       continue;
     }
     const size_t length = Utf8CharacterLength(text, at);
@@ -45,5 +63,3 @@ bool IsUtf8(std::string_view text) {
   }
   return true;
 }
-
-}  // namespace cli
