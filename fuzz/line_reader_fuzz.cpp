@@ -1,7 +1,7 @@
 // The line reader over raw bytes, against a small model of its rules: text-mode translation,
 // Ctrl-Z, the byte-order mark, pieces of long lines, lines passed over for their first byte,
 // the number of the line each piece belongs to, and the lines noted as passed over (those
-// behind a Ctrl-Z among them).
+// with a NUL inside and those behind a Ctrl-Z among them).
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -99,6 +99,7 @@ ModelReading ModelRead(std::string_view file, const ReaderSetup& setup) {
       }
     }
     if (ended) break;
+    if (piece.find('\0') != std::string::npos) NoteOnce(reading.passedOver, pieceLineNumber);
     std::string line = piece.substr(0, piece.find('\0'));
     if (!line.empty() && line.back() == '\n') line.pop_back();
     reading.lines.push_back(line);

@@ -106,6 +106,7 @@ bool CLineReader::ReadRaw(char* buffer, int size) {
     buffer[length++] = '\r';
   }
   buffer[length] = '\0';
+  m_pieceLength = length;
   if (length == 0 || m_readFailed) return false;
   if (m_lineEnded) ++m_lineNumber;
   m_lineEnded = buffer[length - 1] == '\n';
@@ -138,6 +139,8 @@ char* CLineReader::ReadLine(char* buffer, int size) {
     }
   }
   const size_t length = std::strlen(buffer);
+  // A NUL inside the line hides the rest of it from the caller.
+  if (length < m_pieceLength && m_passedOver != nullptr) m_passedOver->Note(m_lineNumber);
   if (length > 0 && buffer[length - 1] == '\n') buffer[length - 1] = '\0';
   return buffer;
 }

@@ -42,8 +42,9 @@ class CLineReader {
   // pieces of a long line share it.
   int32_t LineNumber() const { return m_lineNumber; }
   // From now on, the lines passed over are noted in `skipped` (which must outlive the reading),
-  // and so are the lines behind a Ctrl-Z that hold more than blanks, the one holding the Ctrl-Z
-  // included when something follows it there.
+  // and so are the lines handed out of which a NUL hides a part, and the lines behind a Ctrl-Z
+  // that hold more than blanks, the one holding the Ctrl-Z included when something follows it
+  // there.
   void NotePassedOverLinesIn(CSkippedLines* skipped) { m_passedOver = skipped; }
 
  private:
@@ -68,6 +69,7 @@ class CLineReader {
   bool m_inputEnded = false;
   bool m_readFailed = false;
   int32_t m_lineNumber = 0;
-  bool m_lineEnded = true;  // whether the last raw read ended its line, so the next starts one
+  size_t m_pieceLength = 0;  // the bytes the last raw read copied, NUL bytes among them
+  bool m_lineEnded = true;   // whether the last raw read ended its line, so the next starts one
   CSkippedLines* m_passedOver = nullptr;
 };

@@ -94,11 +94,11 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   // 1 when the reading stopped on a read error, so that the file holds more than the table.
   int32_t m_readStoppedOnError = 0;
   // The lines of the file that are not in the table as they stand, which a Save would leave
-  // out: comment lines and lines starting with NUL, lines that do not parse (empty lines and
-  // lines of blanks only excepted), later lines repeating a comp, lines whose entry found no
-  // memory, over-long lines (of which some piece was not taken), and the lines behind a
-  // Ctrl-Z that hold more than blanks (the one holding it too, when text follows it there).
-  // Each line counts once.
+  // out: comment lines, lines starting with NUL or holding one (which hides the rest of the
+  // line), lines that do not parse (empty lines and lines of blanks only excepted), later
+  // lines repeating a comp, lines whose entry found no memory, over-long lines (of which some
+  // piece was not taken), and the lines behind a Ctrl-Z that hold more than blanks (the one
+  // holding it too, when text follows it there). Each line counts once.
   int32_t m_skippedLineCount = 0;
   int32_t m_firstSkippedLine = 0;  // its number, counting from 1; 0 when none
   // 1 when the file at `path` is no longer the one remembered above: another program wrote,

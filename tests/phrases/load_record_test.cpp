@@ -52,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         SkippedCase{"BlankLinesHoldNothing", "\r\n \t\r\na = 1\n\n", 0, 0},
         SkippedCase{"Comment", "a = 1\r\n# note\r\nb = 2\r\n", 1, 2},
         SkippedCase{"NulFirst", std::string("a = 1\n\0x = 2\n", 13), 1, 2},
+        SkippedCase{"NulHidingTheRestOfATakenLine", std::string("a = 1\0 tail\nb = 2\n", 18), 1, 1},
         SkippedCase{"LinesThatDoNotParse", "a = 1\nABC = x\n  abc = x\nnothing\n", 3, 2},
         SkippedCase{"LaterLineRepeatingAComp", "a = 1\nb = 2\na = 3\n", 1, 3},
         SkippedCase{"OverlongLineCountsOnce", "a = 1\nb = " + kLongPhrase + "\nc = 2\n", 1, 2},
