@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -13,21 +15,32 @@ constexpr char kCommentChar = '#';
 // line arrives in pieces that are parsed as lines of their own.
 constexpr int kLineBufferSize = 1100;
 
+// A phrase this short whose heap block has room for this many bytes is copied with a move of
+// this fixed size: a copy whose length is known only at run time branches on it, and over a
+// million lines of mixed lengths those branches, mispredicted, cost as much as writing the
+// file.
+constexpr size_t kShortPhraseCopy = 16;
+
 // Room for the longest line as FormatLine writes it.
 constexpr size_t kLineRoom =
     sizeof(PhraseEntry::comp) + 3 + static_cast<size_t>(CPhraseTable::kMaxPhraseLen) + 2;
 
 // Writes the line "comp = phrase" and CR LF of `entry` at `out` and returns its end. The
-// whole comp field is copied in one move of a size known here, and what follows the comp
-// then overwrites the rest: at a million lines, a call per copy of a few bytes costs as
-// much as writing the file.
+// comp and a short phrase are copied in moves of a fixed size; what follows each then
+// overwrites the bytes copied past its end.
 char* FormatLine(const PhraseEntry& entry, char* out) {
   std::memcpy(out, entry.comp, sizeof(entry.comp));
   out += entry.compLen;
   std::memcpy(out, " = ", 3);
   out += 3;
-  std::memcpy(out, entry.phrase, static_cast<size_t>(entry.phraseLen));
-  out += entry.phraseLen;
+  const size_t phraseLen = static_cast<size_t>(entry.phraseLen);
+  // The phrase comes from malloc, which lets its owner use every byte it reports usable.
+  if (phraseLen <= kShortPhraseCopy && malloc_usable_size(entry.phrase) >= kShortPhraseCopy) {
+    std::memcpy(out, entry.phrase, kShortPhraseCopy);
+  } else {
+    std::memcpy(out, entry.phrase, phraseLen);
+  }
+  out += phraseLen;
   std::memcpy(out, "\r\n", 2);
   return out + 2;
 }
