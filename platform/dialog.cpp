@@ -11,6 +11,7 @@
 #include "platform/dialog_window.h"
 #include "platform/encoded_text_validator.h"
 #include "platform/list_control.h"
+#include "platform/owner_window.h"
 #include "platform/qt_icon.h"
 #include "platform/text_conversion.h"
 #include "platform/virtual_list_view.h"
@@ -24,11 +25,10 @@ Dialog::~Dialog() {
   delete m_window;
 }
 
-void Dialog::Build() {
+void Dialog::Build(QWidget* parentWindow) {
   const ResourceBundle& resources = Application::Current().Resources();
   const DialogTemplate* dialogTemplate = FindDialogTemplate(resources, m_templateId);
   if (dialogTemplate == nullptr) qFatal("dialog template %d is missing", m_templateId);
-  QWidget* parentWindow = m_parent != nullptr ? m_parent->Window() : nullptr;
   m_window = new DialogWindow(*this, *dialogTemplate, FindDialogLayout(resources, m_templateId),
                               parentWindow);
   m_window->MeasureLists();
@@ -39,7 +39,7 @@ void Dialog::Build() {
 
 void Dialog::Create() {
   if (m_window == nullptr) {
-    Build();
+    Build(m_parent != nullptr ? m_parent->Window() : nullptr);
     m_window->show();
     return;
   }
@@ -49,7 +49,9 @@ void Dialog::Create() {
 }
 
 int Dialog::DoModal() {
-  Build();
+  // A modal dialog without a parent belongs to the window it is opened from, so that it
+  // opens over that window and carries its icon; the program's first dialog has none.
+  Build(m_parent != nullptr ? m_parent->Window() : OwnerWindow());
   return m_window->exec();
 }
 

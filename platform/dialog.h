@@ -5,6 +5,8 @@
 #include "platform/icon.h"
 #include "platform/message_map.h"
 
+class QWidget;
+
 namespace platform {
 
 class DialogWindow;
@@ -80,7 +82,8 @@ class Dialog {
  private:
   friend class DialogWindow;
 
-  void Build();
+  // Builds the window as a child window of `parentWindow`, or a window of its own for null.
+  void Build(QWidget* parentWindow);
   // Hands an event to the first matching entry of the message map. kIdOk and kIdCancel
   // that no entry takes reach OnOK and OnCancel.
   void Dispatch(Event event, int controlId, void* arguments);

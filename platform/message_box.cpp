@@ -8,6 +8,7 @@
 
 #include "platform/application.h"
 #include "platform/dialog.h"
+#include "platform/owner_window.h"
 #include "platform/text_conversion.h"
 
 namespace platform {
@@ -39,19 +40,6 @@ std::span<const BoxButton> ButtonsOf(MessageBoxStyle style) {
       return kSaveButtons;
   }
   return kOkButtons;
-}
-
-// The window the user is working in. A modeless window of the modal main dialog (Find) is
-// active while the main dialog is the modal widget; the box belongs to it, so that the focus
-// goes back there when the box closes and Escape then closes that window, not the editor.
-QWidget* OwnerWindow() {
-  QWidget* modal = QApplication::activeModalWidget();
-  QWidget* active = QApplication::activeWindow();
-  if (modal == nullptr || active == nullptr) return modal != nullptr ? modal : active;
-  for (const QWidget* owner = active; owner != nullptr; owner = owner->parentWidget()) {
-    if (owner == modal) return active;
-  }
-  return modal;
 }
 
 // `text` with each %1 to %9 replaced by that argument, in one pass, so that an argument that

@@ -190,14 +190,19 @@ TEST(AboutFromTheMainDialogTest, AboutRunsTheBoxModallyAndOkEndsIt) {
 
   QString caption;
   bool linked = false;
+  const QWidget* owner = nullptr;
   const ModalDialogWatcher watcher([&](platform::DialogWindow& box) {
     caption = box.windowTitle();
     linked = box.Control(kIdAboutLink)->hasMouseTracking();
+    owner = box.parentWidget();
     QTest::mouseClick(box.Control(platform::kIdOk), Qt::LeftButton);
   });
   QTest::mouseClick(dialog.Window()->Control(kIdAbout), Qt::LeftButton);
   EXPECT_EQ(caption, QStringLiteral("About tarnelDemo"));
   EXPECT_TRUE(linked);
+  // Owned by the window it was opened from, the box opens over it and carries its icon,
+  // wherever the user has moved that window.
+  EXPECT_EQ(owner, dialog.Window());
 }
 
 }  // namespace
