@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/formats/phrase_formats.h"
 #include "cli/tool_streams.h"
 
 namespace cli {
@@ -39,7 +40,7 @@ struct MergeOptions {
 int RunMerge(const CommonOptions& common, const MergeOptions& options, const ToolStreams& streams);
 
 struct ExportOptions {
-  std::string format;
+  PhraseFormat format = PhraseFormat::kFcitx5;
   std::string output;  // empty or "-": standard output
 };
 int RunExport(const CommonOptions& common, const ExportOptions& options,
@@ -49,7 +50,7 @@ int RunExport(const CommonOptions& common, const ExportOptions& options,
 int RunConvert(const CommonOptions& common, const std::string& target, const ToolStreams& streams);
 
 struct ImportOptions {
-  std::string format;
+  PhraseFormat format = PhraseFormat::kFcitx5;
   std::vector<std::string> inputs;
   bool preferTheirs = false;
   bool lowercase = false;

@@ -52,32 +52,36 @@ bool ShowsAsItIs(std::string_view bytes) {
 }  // namespace
 
 std::string DisplayText(std::string_view bytes, size_t maxCharacters) {
+  std::string shown;
+  AppendDisplayText(&shown, bytes, maxCharacters);
+  return shown;
+}
+
+void AppendDisplayText(std::string* shown, std::string_view bytes, size_t maxCharacters) {
   // No character is wider than a byte, so a text no longer than the limit is never cut.
   if ((maxCharacters == 0 || bytes.size() <= maxCharacters) && ShowsAsItIs(bytes)) {
-    return std::string(bytes);
+    shown->append(bytes);
+    return;
   }
-  std::string shown;
-  shown.reserve(bytes.size());
   size_t characters = 0;
   for (size_t at = 0; at < bytes.size(); ++characters) {
     if (maxCharacters != 0 && characters == maxCharacters) {
-      shown.append("…");
+      shown->append("…");
       break;
     }
     const size_t length = Utf8CharacterLength(bytes, at);
     if (length == 0) {
-      AppendEscape(&shown, static_cast<unsigned char>(bytes[at++]));
+      AppendEscape(shown, static_cast<unsigned char>(bytes[at++]));
       continue;
     }
     const std::string_view character = bytes.substr(at, length);
     if (IsControl(character)) {
-      for (const char byte : character) AppendEscape(&shown, static_cast<unsigned char>(byte));
+      for (const char byte : character) AppendEscape(shown, static_cast<unsigned char>(byte));
     } else {
-      shown.append(character);
+      shown->append(character);
     }
     at += length;
   }
-  return shown;
 }
 
 std::string InQuotes(std::string_view text) {

@@ -26,11 +26,6 @@ class ReplacementSink : public TextSink {
 
 int RunExport(const CommonOptions& common, const ExportOptions& options,
               const ToolStreams& streams) {
-  PhraseFormat format;
-  if (!FormatFromName(options.format, &format)) {
-    ReportError(streams, options.format, "no such format");
-    return kExitFailure;
-  }
   PhraseFileSession session(common.file, common.encoding, streams);
   if (!session.Open(PhraseFileSession::Missing::kIsError)) return kExitFailure;
   const bool toFile = !options.output.empty() && options.output != "-";
@@ -43,7 +38,7 @@ int RunExport(const CommonOptions& common, const ExportOptions& options,
   StreamSink toOutput(streams.out);
   ReplacementSink toReplacement(replacement.Writer());
   TextSink& sink = toFile ? static_cast<TextSink&>(toReplacement) : toOutput;
-  const std::unique_ptr<PhraseWriter> writer = MakePhraseWriter(format, sink);
+  const std::unique_ptr<PhraseWriter> writer = MakePhraseWriter(options.format, sink);
   CPhraseTable& table = session.Table();
   const int64_t leftOut =
       WriteEntries(table, nullptr, *writer, session.Text(), session.LoadPath(), streams);

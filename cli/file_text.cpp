@@ -81,14 +81,24 @@ bool FileText::FromUtf8(std::string_view text, std::string* bytes, std::string* 
 }
 
 std::string FileText::ForPeople(std::string_view bytes, size_t maxCharacters) const {
-  if (IsUtf8File()) return DisplayText(bytes, maxCharacters);
+  std::string shown;
+  AppendForPeople(&shown, bytes, maxCharacters);
+  return shown;
+}
+
+void FileText::AppendForPeople(std::string* shown, std::string_view bytes,
+                               size_t maxCharacters) const {
+  if (IsUtf8File()) {
+    AppendDisplayText(shown, bytes, maxCharacters);
+    return;
+  }
   std::string text;
   for (size_t stoppedAt = 0; !Convert(m_toUtf8, bytes, &text, &stoppedAt);) {
-    // DisplayText shows the stray byte as an escape, as it shows one in a UTF-8 file.
-    text += DisplayText(bytes.substr(stoppedAt, 1));
+    // The stray byte shows as an escape, as it shows in a UTF-8 file.
+    AppendDisplayText(&text, bytes.substr(stoppedAt, 1));
     bytes.remove_prefix(stoppedAt + 1);
   }
-  return DisplayText(text, maxCharacters);
+  AppendDisplayText(shown, text, maxCharacters);
 }
 
 size_t FileText::CharacterLength(std::string_view text, size_t at) const {

@@ -40,6 +40,7 @@ class FileText {
   // `bytes` as DisplayText shows them, after conversion: a byte that is no character of the
   // encoding shows as \xNN.
   std::string ForPeople(std::string_view bytes, size_t maxCharacters = 0) const;
+  void AppendForPeople(std::string* shown, std::string_view bytes, size_t maxCharacters = 0) const;
   // The bytes of the character at `text[at]`, 1 for a byte that begins none.
   size_t CharacterLength(std::string_view text, size_t at) const;
 

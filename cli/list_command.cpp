@@ -35,7 +35,7 @@ void ListAsText(CPhraseTable& table, const std::vector<int32_t>& selected, const
     const PhraseEntry& entry = *table.GetAt(index);
     line.assign(CompOf(entry));
     line.append(static_cast<size_t>(width - entry.compLen) + 2, ' ');
-    line.append(text.ForPeople(PhraseOf(entry)));
+    text.AppendForPeople(&line, PhraseOf(entry));
     line.push_back('\n');
     WriteText(out, line);
   }

@@ -83,11 +83,6 @@ int RunMerge(const CommonOptions& common, const MergeOptions& options, const Too
 
 int RunImport(const CommonOptions& common, const ImportOptions& options,
               const ToolStreams& streams) {
-  PhraseFormat format;
-  if (!FormatFromName(options.format, &format)) {
-    ReportError(streams, options.format, "no such format");
-    return kExitFailure;
-  }
   PhraseFileSession session(common.file, common.encoding, streams);
   if (!session.Open(PhraseFileSession::Missing::kIsEmpty)) return kExitFailure;
   std::vector<ImportedRecords> inputs;
@@ -98,7 +93,7 @@ int RunImport(const CommonOptions& common, const ImportOptions& options,
       ReportError(streams, input, error);
       return kExitFailure;
     }
-    inputs.push_back(ReadPhraseRecords(format, bytes));
+    inputs.push_back(ReadPhraseRecords(options.format, bytes));
   }
   TableMerge merge(&session.Table(), session.Text(), options.preferTheirs, streams);
   bool problems = false;

@@ -27,6 +27,8 @@ struct CommandLine {
   ImportOptions import;
   std::string prefer = "ours";
   std::string convertTo;
+  std::string exportFormat;
+  std::string importFormat;
 };
 
 void AddForce(CLI::App* command, CommandLine* line) {
@@ -42,10 +44,6 @@ void AddPrefer(CLI::App* command, CommandLine* line) {
                    "Whose phrase a comp in both keeps: ours (the phrase file's) or theirs")
       ->check(CLI::IsMember({"ours", "theirs"}))
       ->capture_default_str();
-}
-
-std::vector<std::string> FormatNames() {
-  return {std::begin(kFormatNames), std::end(kFormatNames)};
 }
 
 void DefineCommands(CLI::App& app, CommandLine* line) {
@@ -93,9 +91,9 @@ void DefineCommands(CLI::App& app, CommandLine* line) {
   AddForce(merge, line);
 
   CLI::App* exportTo = app.add_subcommand("export", "Write the entries in another format");
-  exportTo->add_option("--to", line->exportTo.format, "The format")
+  exportTo->add_option("--to", line->exportFormat, "The format")
       ->required()
-      ->check(CLI::IsMember(FormatNames()));
+      ->check(CLI::IsMember(PhraseFormatNames()));
   exportTo->add_option("OUT", line->exportTo.output, "The file to write (default: the output)");
 
   CLI::App* convert = app.add_subcommand(
@@ -106,9 +104,9 @@ void DefineCommands(CLI::App& app, CommandLine* line) {
   AddForce(convert, line);
 
   CLI::App* import = app.add_subcommand("import", "Take in the entries of files in another format");
-  import->add_option("--from", line->import.format, "The format")
+  import->add_option("--from", line->importFormat, "The format")
       ->required()
-      ->check(CLI::IsMember(FormatNames()));
+      ->check(CLI::IsMember(PhraseFormatNames()));
   import->add_option("IN", line->import.inputs, "The files to read")->required();
   import->add_flag("--lowercase", line->import.lowercase, "Make ASCII capitals in keys small");
   AddPrefer(import, line);
@@ -118,6 +116,9 @@ void DefineCommands(CLI::App& app, CommandLine* line) {
 int RunCommand(const CLI::App& app, CommandLine& line, const ToolStreams& streams) {
   const std::string name = app.get_subcommands().front()->get_name();
   line.merge.preferTheirs = line.import.preferTheirs = line.prefer == "theirs";
+  // The parser let through only the names of formats.
+  FormatFromName(line.exportFormat, &line.exportTo.format);
+  FormatFromName(line.importFormat, &line.import.format);
   if (name == "check") return RunCheck(line.common, line.checkFiles, streams);
   if (name == "list") return RunList(line.common, line.list, streams);
   if (name == "get") return RunGet(line.common, line.comp, streams);

@@ -2,13 +2,37 @@
 
 namespace cli {
 
+namespace {
+
+// Each format's name, writer and reader, in the order of PhraseFormat.
+struct FormatFunctions {
+  const char* name;
+  std::unique_ptr<PhraseWriter> (*makeWriter)(TextSink& sink);
+  void (*read)(std::string_view text, ImportedRecords* imported);
+};
+
+constexpr FormatFunctions kFormats[] = {
+    {"fcitx5", MakeFcitx5Writer, ReadFcitx5}, {"rime", MakeRimeWriter, ReadRime},
+    {"tsv", MakeTsvWriter, ReadTsv},          {"csv", MakeCsvWriter, ReadCsv},
+    {"json", MakeJsonWriter, ReadJson},
+};
+
+const FormatFunctions& FunctionsOf(PhraseFormat format) {
+  return kFormats[static_cast<size_t>(format)];
+}
+
+}  // namespace
+
+std::vector<std::string> PhraseFormatNames() {
+  std::vector<std::string> names;
+  for (const FormatFunctions& format : kFormats) names.emplace_back(format.name);
+  return names;
+}
+
 bool FormatFromName(std::string_view name, PhraseFormat* format) {
-  static constexpr PhraseFormat kFormats[] = {PhraseFormat::kFcitx5, PhraseFormat::kRime,
-                                              PhraseFormat::kTsv, PhraseFormat::kCsv,
-                                              PhraseFormat::kJson};
   for (size_t i = 0; i < std::size(kFormats); ++i) {
-    if (name == kFormatNames[i]) {
-      *format = kFormats[i];
+    if (name == kFormats[i].name) {
+      *format = static_cast<PhraseFormat>(i);
       return true;
     }
   }
@@ -24,40 +48,12 @@ const char* PhraseWriter::Refusal(std::string_view comp, std::string_view phrase
 }
 
 std::unique_ptr<PhraseWriter> MakePhraseWriter(PhraseFormat format, TextSink& sink) {
-  switch (format) {
-    case PhraseFormat::kFcitx5:
-      return MakeFcitx5Writer(sink);
-    case PhraseFormat::kRime:
-      return MakeRimeWriter(sink);
-    case PhraseFormat::kTsv:
-      return MakeTsvWriter(sink);
-    case PhraseFormat::kCsv:
-      return MakeCsvWriter(sink);
-    case PhraseFormat::kJson:
-      return MakeJsonWriter(sink);
-  }
-  return nullptr;
+  return FunctionsOf(format).makeWriter(sink);
 }
 
 ImportedRecords ReadPhraseRecords(PhraseFormat format, std::string_view text) {
   ImportedRecords imported;
-  switch (format) {
-    case PhraseFormat::kFcitx5:
-      ReadFcitx5(text, &imported);
-      break;
-    case PhraseFormat::kRime:
-      ReadRime(text, &imported);
-      break;
-    case PhraseFormat::kTsv:
-      ReadTsv(text, &imported);
-      break;
-    case PhraseFormat::kCsv:
-      ReadCsv(text, &imported);
-      break;
-    case PhraseFormat::kJson:
-      ReadJson(text, &imported);
-      break;
-  }
+  FunctionsOf(format).read(text, &imported);
   return imported;
 }
 

@@ -12,9 +12,10 @@ namespace cli {
 // The formats that export writes and import reads, all UTF-8 text.
 enum class PhraseFormat { kFcitx5, kRime, kTsv, kCsv, kJson };
 
-// The format named `name` on the command line; false when there is none of that name.
+// The names of the formats on the command line, and the format of a name; false when there
+// is none of that name.
+std::vector<std::string> PhraseFormatNames();
 bool FormatFromName(std::string_view name, PhraseFormat* format);
-inline constexpr const char* kFormatNames[] = {"fcitx5", "rime", "tsv", "csv", "json"};
 
 // Where written text goes: standard output, or the new contents of a file.
 class TextSink {

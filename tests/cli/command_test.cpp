@@ -133,12 +133,17 @@ TEST_F(CommandTest, List) {
 }
 
 TEST_F(CommandTest, ListShowsControlBytesSafely) {
-  WriteFile("userdef.txt", "esc = \x1B[2Jgone\r\ntab = a\tb\r\n");
+  // ESC and CSI, in its C1 form too, would start a terminal's control sequence.
+  WriteFile("userdef.txt",
+            "cs = \xC2\x9B"
+            "2J\r\ndel = \x7F\r\nesc = \x1B[2Jgone\r\ntab = a\tb\r\n");
   ToolResult result = RunTool({"list", "--file", "userdef.txt"});
-  EXPECT_EQ(result.out, "esc  \\x1B[2Jgone\ntab  a\\tb\n");
+  EXPECT_EQ(result.out, "cs   \\xC2\\x9B2J\ndel  \\x7F\nesc  \\x1B[2Jgone\ntab  a\\tb\n");
   // A format that cannot carry a phrase leaves it out and says so.
   result = RunTool({"list", "--file", "userdef.txt", "--format", "tsv"});
-  EXPECT_EQ(result.out, "comp\tphrase\nesc\t\x1B[2Jgone\n");
+  EXPECT_EQ(result.out,
+            "comp\tphrase\ncs\t\xC2\x9B"
+            "2J\ndel\t\x7F\nesc\t\x1B[2Jgone\n");
   EXPECT_EQ(result.err, "tarnel-phrases: userdef.txt: left out \"tab\": the phrase holds a tab\n");
   EXPECT_EQ(result.status, 1);
 }
