@@ -1,5 +1,7 @@
 #include "cli/display_text.h"
 
+#include <array>
+
 #include "phrases/utf8.h"
 
 namespace cli {
@@ -36,17 +38,24 @@ bool IsControl(std::string_view character) {
 }
 
 // True when `bytes` show as they are: UTF-8 with no control character. Most phrases are, and
-// these two quick passes are cheaper than taking them apart character by character.
-bool ShowsAsItIs(std::string_view bytes) {
+// these two quick passes (one when the bytes are known to be UTF-8) are cheaper than taking
+// them apart character by character.
+bool ShowsAsItIs(std::string_view bytes, bool knownUtf8) {
+  // The bytes that may begin a control character: C0, DEL, and the lead byte of C1.
+  static constexpr std::array<bool, 256> kMayBeControl = [] {
+    std::array<bool, 256> table{};
+    for (int byte = 0; byte < 0x20; ++byte) table[byte] = true;
+    table[0x7F] = table[0xC2] = true;
+    return table;
+  }();
   for (size_t at = 0; at < bytes.size(); ++at) {
     const auto byte = static_cast<unsigned char>(bytes[at]);
-    if (byte < 0x20 || byte == 0x7F) return false;
+    if (!kMayBeControl[byte]) continue;
+    if (byte != 0xC2) return false;
     // The C1 controls, U+0080 to U+009F.
-    if (byte == 0xC2 && at + 1 < bytes.size() && static_cast<unsigned char>(bytes[at + 1]) < 0xA0) {
-      return false;
-    }
+    if (at + 1 < bytes.size() && static_cast<unsigned char>(bytes[at + 1]) < 0xA0) return false;
   }
-  return IsValidUtf8(bytes);
+  return knownUtf8 || IsValidUtf8(bytes);
 }
 
 }  // namespace
@@ -57,9 +66,10 @@ std::string DisplayText(std::string_view bytes, size_t maxCharacters) {
   return shown;
 }
 
-void AppendDisplayText(std::string* shown, std::string_view bytes, size_t maxCharacters) {
+void AppendDisplayText(std::string* shown, std::string_view bytes, size_t maxCharacters,
+                       bool knownUtf8) {
   // No character is wider than a byte, so a text no longer than the limit is never cut.
-  if ((maxCharacters == 0 || bytes.size() <= maxCharacters) && ShowsAsItIs(bytes)) {
+  if ((maxCharacters == 0 || bytes.size() <= maxCharacters) && ShowsAsItIs(bytes, knownUtf8)) {
     shown->append(bytes);
     return;
   }

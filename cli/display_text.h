@@ -11,8 +11,10 @@ namespace cli {
 // in a file can move the cursor or reprogram the terminal. At most `maxCharacters` characters
 // and escapes when it is not 0; a text cut there ends in "…".
 std::string DisplayText(std::string_view bytes, size_t maxCharacters = 0);
-// The same, appended to `shown`.
-void AppendDisplayText(std::string* shown, std::string_view bytes, size_t maxCharacters = 0);
+// The same, appended to `shown`. With `knownUtf8` the bytes are known to be UTF-8, so that only
+// control characters are looked for.
+void AppendDisplayText(std::string* shown, std::string_view bytes, size_t maxCharacters = 0,
+                       bool knownUtf8 = false);
 
 // `text` between double quotes, as messages show a comp or a phrase.
 std::string InQuotes(std::string_view text);

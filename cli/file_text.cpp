@@ -80,6 +80,14 @@ bool FileText::FromUtf8(std::string_view text, std::string* bytes, std::string* 
   return false;
 }
 
+void FileText::AppendPhraseForPeople(std::string* shown, std::string_view phrase) const {
+  if (IsUtf8File() && m_phrasesDecode) {
+    AppendDisplayText(shown, phrase, 0, true);
+    return;
+  }
+  AppendForPeople(shown, phrase);
+}
+
 std::string FileText::ForPeople(std::string_view bytes, size_t maxCharacters) const {
   std::string shown;
   AppendForPeople(&shown, bytes, maxCharacters);

@@ -18,8 +18,8 @@ std::optional<TextEncoding> EncodingOfOption(const std::string& option);
 // other formats read and write. Converts through iconv; one object serves one thread.
 class FileText {
  public:
-  // `phrasesDecode`: every phrase that ToUtf8 will be given is known to decode in the
-  // encoding, so that it need not look at UTF-8 phrases again.
+  // `phrasesDecode`: every phrase that ToUtf8 and AppendPhraseForPeople will be given is known
+  // to decode in the encoding, so that they need not look at UTF-8 phrases again.
   explicit FileText(TextEncoding encoding, bool phrasesDecode = false);
   ~FileText();
 
@@ -41,6 +41,8 @@ class FileText {
   // encoding shows as \xNN.
   std::string ForPeople(std::string_view bytes, size_t maxCharacters = 0) const;
   void AppendForPeople(std::string* shown, std::string_view bytes, size_t maxCharacters = 0) const;
+  // A phrase of the table, appended as AppendForPeople shows it.
+  void AppendPhraseForPeople(std::string* shown, std::string_view phrase) const;
   // The bytes of the character at `text[at]`, 1 for a byte that begins none.
   size_t CharacterLength(std::string_view text, size_t at) const;
 

@@ -27,7 +27,7 @@ std::vector<int32_t> SelectEntries(CPhraseTable& table, const std::string& prefi
 
 // Comps in a column as wide as the longest, then the phrases.
 void ListAsText(CPhraseTable& table, const std::vector<int32_t>& selected, const FileText& text,
-                FILE* out) {
+                TextSink& out) {
   int width = 0;
   for (const int32_t index : selected) width = std::max<int>(width, table.GetAt(index)->compLen);
   std::string line;
@@ -35,9 +35,9 @@ void ListAsText(CPhraseTable& table, const std::vector<int32_t>& selected, const
     const PhraseEntry& entry = *table.GetAt(index);
     line.assign(CompOf(entry));
     line.append(static_cast<size_t>(width - entry.compLen) + 2, ' ');
-    text.AppendForPeople(&line, PhraseOf(entry));
+    text.AppendPhraseForPeople(&line, PhraseOf(entry));
     line.push_back('\n');
-    WriteText(out, line);
+    out.Put(line);
   }
 }
 
@@ -58,12 +58,12 @@ int RunList(const CommonOptions& common, const ListOptions& options, const ToolS
                            CharacterLengthIn(text.Encoding()));
   CPhraseTable& table = session.Table();
   const std::vector<int32_t> selected = SelectEntries(table, options.prefix, match);
+  StreamSink out(streams.out);
   PhraseFormat format;
   if (!FormatFromName(options.format, &format)) {
-    ListAsText(table, selected, text, streams.out);
+    ListAsText(table, selected, text, out);
     return kExitSuccess;
   }
-  StreamSink out(streams.out);
   const std::unique_ptr<PhraseWriter> writer = MakePhraseWriter(format, out);
   const int64_t leftOut =
       WriteEntries(table, &selected, *writer, text, session.LoadPath(), streams);

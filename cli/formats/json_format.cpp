@@ -1,5 +1,6 @@
 // JSON: an array of objects {"comp": ..., "phrase": ...}, one to a line when written.
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
@@ -35,9 +36,15 @@ class JsonWriter : public PhraseWriter {
     static constexpr char kHexDigits[] = "0123456789abcdef";
     m_record.push_back('"');
     size_t plain = 0;  // where the bytes not yet appended begin
+    static constexpr std::array<bool, 256> kEscaped = [] {
+      std::array<bool, 256> table{};
+      for (int byte = 0; byte < 0x20; ++byte) table[byte] = true;
+      table['"'] = table['\\'] = true;
+      return table;
+    }();
     for (size_t at = 0; at < text.size(); ++at) {
       const auto c = static_cast<unsigned char>(text[at]);
-      if (c >= 0x20 && c != '"' && c != '\\') continue;
+      if (!kEscaped[c]) continue;
       m_record.append(text.substr(plain, at - plain));
       plain = at + 1;
       m_record.push_back('\\');

@@ -24,16 +24,30 @@ class TextSink {
   virtual void Put(std::string_view text) = 0;
 };
 
-// Text to a buffered stream.
+// Text to a stream, gathered in large pieces: a million short lines cost a million calls of
+// the stream otherwise. Writes the rest when destroyed.
 class StreamSink : public TextSink {
  public:
   explicit StreamSink(FILE* stream) : m_stream(stream) {}
+  ~StreamSink() override { Flush(); }
+  StreamSink(const StreamSink&) = delete;
+  StreamSink& operator=(const StreamSink&) = delete;
+
   void Put(std::string_view text) override {
-    fwrite_unlocked(text.data(), 1, text.size(), m_stream);
+    m_pending.append(text);
+    if (m_pending.size() >= kPieceSize) Flush();
   }
 
  private:
+  static constexpr size_t kPieceSize = 64 * 1024;
+
+  void Flush() {
+    fwrite_unlocked(m_pending.data(), 1, m_pending.size(), m_stream);
+    m_pending.clear();
+  }
+
   FILE* m_stream;
+  std::string m_pending;
 };
 
 // Writes entries in one format: the constructor writes what comes before the first entry, the
