@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScreen>
+#include <QWindow>
 #include <QtGlobal>
 #include <cstring>
 
@@ -13,6 +15,7 @@
 #include "platform/list_control.h"
 #include "platform/owner_window.h"
 #include "platform/qt_icon.h"
+#include "platform/qt_paint_context.h"
 #include "platform/text_conversion.h"
 #include "platform/virtual_list_view.h"
 #include "platform/widget_text.h"
@@ -57,6 +60,24 @@ int Dialog::DoModal() {
 
 void Dialog::EndDialog(int result) {
   if (m_window != nullptr) m_window->done(result);
+}
+
+bool Dialog::IsWindowVisible() const {
+  return m_window != nullptr && m_window->isVisible();
+}
+
+// The widget's own frame geometry can be out of date under a window manager that tells the
+// frame's size late; the window asks the window system each time.
+Rect Dialog::GetWindowRect() const {
+  return FromQRect(m_window->windowHandle()->frameGeometry());
+}
+
+void Dialog::MoveWindow(Point frameTopLeft) {
+  m_window->windowHandle()->setFramePosition(QPoint(frameTopLeft.x, frameTopLeft.y));
+}
+
+Rect Dialog::GetWorkArea() const {
+  return FromQRect(m_window->screen()->availableGeometry());
 }
 
 bool Dialog::OnInitDialog() {

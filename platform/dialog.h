@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "platform/geometry.h"
 #include "platform/icon.h"
 #include "platform/message_map.h"
 
@@ -42,6 +43,16 @@ class Dialog {
   // The window behind the dialog, null before Create or DoModal. Only the platform layer
   // and its tests look inside it.
   DialogWindow* Window() const { return m_window; }
+
+  // Whether the dialog's window stands and shows.
+  bool IsWindowVisible() const;
+  // The three below need the window to stand.
+  // Where the window lies on the screen, its frame included.
+  Rect GetWindowRect() const;
+  // Puts the outer corner of the window's frame at `frameTopLeft`, in screen pixels.
+  void MoveWindow(Point frameTopLeft);
+  // The part of the window's screen that windows may take: the screen without its panels.
+  Rect GetWorkArea() const;
 
  protected:
   // Runs DoDataExchange. Returning true puts the focus on the first control with a tab stop.

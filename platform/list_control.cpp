@@ -1,5 +1,6 @@
 #include "platform/list_control.h"
 
+#include "platform/qt_paint_context.h"
 #include "platform/text_conversion.h"
 #include "platform/virtual_list_view.h"
 
@@ -51,6 +52,13 @@ int32_t ListControl::GetSelectedItem() const {
 
 void ListControl::EnsureVisible(int32_t item, bool partialOk) {
   m_view->EnsureVisible(item, partialOk);
+}
+
+Rect ListControl::GetItemScreenRect(int32_t item) const {
+  const QWidget* viewport = m_view->viewport();
+  const QRect shown = m_view->ItemRect(item) & viewport->rect();
+  if (shown.isEmpty()) return Rect{};
+  return FromQRect(QRect(viewport->mapToGlobal(shown.topLeft()), shown.size()));
 }
 
 }  // namespace platform

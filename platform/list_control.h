@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/geometry.h"
+
 namespace platform {
 
 class VirtualListView;
@@ -36,6 +38,9 @@ class ListControl {
   int32_t GetSelectedItem() const;
   // Scrolls until the row is visible: wholly, unless `partialOk` lets a part do.
   void EnsureVisible(int32_t item, bool partialOk);
+  // Where the row shows on the screen: the part of it that the list's visible area holds, in
+  // screen pixels; empty while the row is scrolled out of sight.
+  Rect GetItemScreenRect(int32_t item) const;
 
  private:
   friend class Dialog;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/font.h"
+#include "platform/geometry.h"
 
 namespace platform {
 
@@ -12,29 +13,6 @@ struct Color {
   uint8_t blue;
   bool operator==(const Color&) const = default;
 };
-
-struct Point {
-  int x;
-  int y;
-};
-
-struct Size {
-  int width;
-  int height;
-};
-
-// A rectangle in pixels; right and bottom lie just outside it.
-struct Rect {
-  int left;
-  int top;
-  int right;
-  int bottom;
-};
-
-inline bool Contains(const Rect& rect, Point point) {
-  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
-         point.y < rect.bottom;
-}
 
 // A solid line's colour and thickness in pixels.
 struct Pen {
