@@ -3,6 +3,7 @@
 #include "phrases/text_encoding.h"
 #include "res/resource_ids.h"
 #include "ui/main_dlg.h"
+#include "ui/window_clearance.h"
 
 CFindDlg::CFindDlg(CMainDlg& owner) : platform::Dialog(kIdFindDialog, &owner), m_owner(owner) {}
 
@@ -41,6 +42,11 @@ int CFindDlg::GetFindText(char* buffer, int size) const {
 
 bool CFindDlg::MatchCase() const {
   return Window() != nullptr && IsDlgButtonChecked(kIdFindMatchCase);
+}
+
+void CFindDlg::KeepClearOf(const platform::Rect& area) {
+  if (!IsWindowVisible()) return;
+  if (const auto place = PlaceClearOf(GetWindowRect(), area, GetWorkArea())) MoveWindow(*place);
 }
 
 void CFindDlg::OnNext() {

@@ -9,7 +9,8 @@ class CMainDlg;
 
 // The Find window: a text to look for in comps and phrases and whether its case must match.
 // Next and Previous have the main dialog select the next or previous entry that holds the
-// text. Modeless: it stays open beside the main dialog and keeps its text when closed.
+// text. Modeless: it stays open above the main dialog, off the entry it found, and keeps its
+// text when closed.
 class CFindDlg : public platform::Dialog {
  public:
   explicit CFindDlg(CMainDlg& owner);
@@ -20,6 +21,9 @@ class CFindDlg : public platform::Dialog {
   // the window has never been opened.
   int GetFindText(char* buffer, int size) const;
   bool MatchCase() const;
+  // Moves the open window out of the way when it covers `area` (in screen pixels), so that
+  // what was found there shows; a window elsewhere stays where the user put it.
+  void KeepClearOf(const platform::Rect& area);
 
  protected:
   bool OnInitDialog() override;

@@ -300,6 +300,7 @@ void CMainDlg::FindEntry(CTextMatcher::Direction direction) {
     return;
   }
   SelectEntry(found);
+  m_findDlg.KeepClearOf(m_list.GetItemScreenRect(found));
 }
 
 void CMainDlg::OnGetDispInfoList(platform::DisplayInfoRequest& request) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QScreen>
+#include <QWindow>
 #include <string>
 
 #include "tests/ui/main_dialog_fixture.h"
@@ -41,8 +43,42 @@ class FindTest : public MainDialogTest {
            "=" + Edit(kIdPhraseEdit)->text().toStdString();
   }
 
+  // Where the row shows on the screen: the part of it inside the list's visible area.
+  QRect RowOnScreen(int row) {
+    const QWidget* viewport = List()->viewport();
+    const QRect shown = List()->ItemRect(row) & viewport->rect();
+    return QRect(viewport->mapToGlobal(shown.topLeft()), shown.size());
+  }
+
+  // The Find window's frame on the screen, as the window system knows it.
+  QRect FindFrame() { return m_findWindow->windowHandle()->frameGeometry(); }
+
+  // Moves the Find window so that its middle lies on the middle of the row.
+  void CoverRow(int row) {
+    const QRect frame = FindFrame();
+    m_findWindow->windowHandle()->setFramePosition(RowOnScreen(row).center() - frame.center() +
+                                                   frame.topLeft());
+    ASSERT_TRUE(FindFrame().intersects(RowOnScreen(row)));
+  }
+
   platform::DialogWindow* m_findWindow = nullptr;
 };
+
+// Rows "raa = row 00", "rab = row 01", ..., each found by its own phrase.
+std::string NumberedRows(int count) {
+  std::string content;
+  for (int i = 0; i < count; ++i) {
+    content += std::string{'r', static_cast<char>('a' + i / 26), static_cast<char>('a' + i % 26)} +
+               " = row " +
+               std::string{static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)} +
+               "\r\n";
+  }
+  return content;
+}
+
+QString RowText(int row) {
+  return QString("row %1").arg(row, 2, 10, QChar('0'));
+}
 
 TEST_F(FindTest, NextAndPreviousStepThroughCompsAndPhrasesAndGoRound) {
   OpenWith(kSample);
@@ -183,6 +219,81 @@ TEST_F(FindTest, F3WithNothingToFindOpensTheWindow) {
   EXPECT_TRUE(findWindow->isVisible());
   EXPECT_EQ(List()->SelectedItem(), -1);
   EXPECT_TRUE(messages.empty());
+}
+
+// Where the main dialog stands on the screen, and which row of its first page is found.
+enum class DialogAt { kMiddle, kTop, kBottom };
+enum class PageRow { kFirst, kMiddle, kLast };
+enum class Trigger { kNextButton, kPreviousButton, kF3InTheList };
+
+TEST_F(FindTest, TheWindowMovesOffTheRowItFindsAndStaysOnTheScreen) {
+  OpenWith(NumberedRows(60));
+  OpenFindWindow();
+  const QRect screen = m_findWindow->screen()->availableGeometry();
+  const struct {
+    const char* name;
+    DialogAt dialogAt;
+    PageRow pageRow;
+    Trigger trigger;
+  } cases[] = {
+      {"a row in the middle of the list", DialogAt::kMiddle, PageRow::kMiddle,
+       Trigger::kNextButton},
+      {"the first row, no room above the dialog", DialogAt::kTop, PageRow::kFirst,
+       Trigger::kPreviousButton},
+      {"the last row shown, no room below the dialog", DialogAt::kBottom, PageRow::kLast,
+       Trigger::kF3InTheList},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QRect frame = dialog.Window()->frameGeometry();
+    const int top = c.dialogAt == DialogAt::kTop      ? screen.top()
+                    : c.dialogAt == DialogAt::kBottom ? screen.bottom() + 1 - frame.height()
+                                                      : screen.center().y() - frame.height() / 2;
+    dialog.Window()->move(frame.left(), top);
+    const int lastShown = List()->viewport()->height() / List()->RowHeight() - 1;
+    const int row = c.pageRow == PageRow::kFirst  ? 0
+                    : c.pageRow == PageRow::kLast ? lastShown
+                                                  : lastShown / 2;
+    CoverRow(row);
+    Search(RowText(row), false);
+    if (c.trigger == Trigger::kF3InTheList) {
+      List()->setFocus();
+      QTest::keyClick(List(), Qt::Key_F3);
+    } else {
+      Press(c.trigger == Trigger::kNextButton ? kIdFindNext : kIdFindPrevious);
+    }
+    ASSERT_EQ(List()->SelectedItem(), row);
+    EXPECT_FALSE(FindFrame().intersects(RowOnScreen(row)))
+        << "the window covers the row at " << RowOnScreen(row).y();
+    EXPECT_TRUE(screen.contains(FindFrame()));
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FindTest, AWindowOffTheFoundRowStaysWhereTheUserPutIt) {
+  OpenWith(NumberedRows(60));
+  OpenFindWindow();
+  const struct {
+    const char* name;
+    int coveredRow;  // -1: beside the main dialog
+  } cases[] = {
+      {"beside the main dialog", -1},
+      {"over another row", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.coveredRow >= 0) {
+      CoverRow(c.coveredRow);
+    } else {
+      m_findWindow->windowHandle()->setFramePosition(dialog.Window()->frameGeometry().topRight() +
+                                                     QPoint(10, 0));
+    }
+    const QRect placed = FindFrame();
+    Search(RowText(12), false);
+    Press(kIdFindNext);
+    ASSERT_EQ(List()->SelectedItem(), 12);
+    EXPECT_EQ(FindFrame(), placed);
+  }
 }
 
 }  // namespace
