@@ -202,6 +202,9 @@ int main(int argc, char** argv) {
   ok &= SaveMessageBox(kIdsSaveDropsLines, MessageBoxStyle::kQuestionOkCancel,
                        directory + QStringLiteral("/message-%1.png").arg(kIdsSaveDropsLines),
                        {"3", "2"});
+  ok &= SaveMessageBox(kIdsOldContentsKept, MessageBoxStyle::kOk,
+                       directory + QStringLiteral("/message-%1.png").arg(kIdsOldContentsKept),
+                       {"/home/user/.config/tarnel/tarnel-old-contents-3f9a0c1d5e7b2486"});
 
   ok &= SaveFindAndTip(dialog, directory);
   ok &= SaveResized(window, directory);
