@@ -1,5 +1,4 @@
 // JSON: an array of objects {"comp": ..., "phrase": ...}, one to a line when written.
-#include <algorithm>
 #include <array>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -95,8 +94,11 @@ class LineCountingIterator {
   LineCountingIterator(const char* position, int64_t* line) : m_position(position), m_line(line) {}
 
   reference operator*() const { return *m_position; }
+  // A line counts once the parser goes past the first byte after its LF: the parser reads a
+  // byte ahead to see where a token ends, and that LF still ends the token's line.
   LineCountingIterator& operator++() {
-    if (*m_position == '\n') ++*m_line;
+    if (m_afterLineFeed) ++*m_line;
+    m_afterLineFeed = *m_position == '\n';
     ++m_position;
     return *this;
   }
@@ -108,13 +110,8 @@ class LineCountingIterator {
  private:
   const char* m_position;
   int64_t* m_line;
+  bool m_afterLineFeed = false;
 };
-
-// The line of byte `offset` of `text`.
-int64_t LineAt(std::string_view text, size_t offset) {
-  const std::string_view before = text.substr(0, std::min(offset, text.size()));
-  return 1 + std::count(before.begin(), before.end(), '\n');
-}
 
 // The library's message without the "[json.exception...] " it begins with.
 std::string WithoutExceptionName(const std::string& message) {
@@ -150,9 +147,10 @@ void ReadJson(std::string_view text, ImportedRecords* imported) {
     document = nlohmann::json::parse(LineCountingIterator(text.data(), &line),
                                      LineCountingIterator(text.data() + text.size(), &line),
                                      noteRecordStart);
-  } catch (const nlohmann::json::parse_error& error) {
-    imported->problems.push_back({LineAt(text, error.byte == 0 ? 0 : error.byte - 1),
-                                  "not valid JSON: " + WithoutExceptionName(error.what())});
+  } catch (const nlohmann::json::exception& error) {
+    // A number too large to hold fails as well as a syntax error; either stops where the
+    // parser had read to.
+    imported->problems.push_back({line, "not valid JSON: " + WithoutExceptionName(error.what())});
     return;
   }
   if (!document.is_array()) {

@@ -27,6 +27,8 @@ class RimeWriter : public PhraseWriter {
     if (comp.empty()) return "rime cannot carry an empty code";
     if (phrase.empty()) return "rime cannot carry an empty phrase";
     if (phrase.find('\t') != std::string_view::npos) return "the phrase holds a tab";
+    // The phrase begins the line, and a line that begins with "#" is a comment.
+    if (phrase.front() == '#') return "rime reads a line beginning with \"#\" as a comment";
     return nullptr;
   }
 };

@@ -17,6 +17,7 @@ const std::string kHardPhrases =
     "cr = a\rb\r\n"
     "ctl = a\x01\x1B[1m\x7F\r\n"
     "empty = \r\n"
+    "hash = #tag\r\n"
     "quote = say \"hi\", \\\"\r\n"
     "slash = C:\\new\r\n"
     "tab = a\tb\r\n"
@@ -42,7 +43,7 @@ struct RoundTripCase {
 TEST_F(FormatTest, ExportThenImportGivesTheSameTable) {
   const RoundTripCase cases[] = {
       {"fcitx5", {"cr", "empty", "trail"}},
-      {"rime", {"cr", "empty", "tab"}},
+      {"rime", {"cr", "empty", "hash", "tab"}},
       {"tsv", {"cr", "tab"}},
       {"csv", {"cr"}},
       {"json", {"cr"}},
@@ -59,7 +60,7 @@ TEST_F(FormatTest, ExportThenImportGivesTheSameTable) {
                                    result.err.find('\n', leftOut.size()) + 1 - leftOut.size());
     }
     EXPECT_EQ(result.err, leftOut);
-    const std::string carried = std::to_string(10 - row.leftOut.size());
+    const std::string carried = std::to_string(11 - row.leftOut.size());
     EXPECT_EQ(result.out, "out: " + carried + " entries written, " +
                               std::to_string(row.leftOut.size()) + " left out\n");
     std::remove(m_directory.File("back.txt").c_str());
@@ -152,6 +153,12 @@ TEST_F(FormatTest, ImportTellsEachRecordThatMakesNoEntry) {
        "tarnel-phrases: in:4: expected an object with the strings \"comp\" and \"phrase\"\n"
        "tarnel-phrases: in:5: left out \"\": the comp is empty\n",
        "ty = thank you\r\n"},
+      {"JsonNumberTooLarge",
+       "json",
+       "[\n  1e99999\n]\n",
+       {},
+       "tarnel-phrases: in:2: not valid JSON: number overflow parsing '1e99999'\n",
+       "<missing>"},
       {"JsonSyntax",
        "json",
        "[\n  {\"comp\": \"ty\",\n  \"phrase\": }\n]\n",
