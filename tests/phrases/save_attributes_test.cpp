@@ -51,6 +51,9 @@ class SaveCreatesPrivately : public SaveAttributes,
 
 // With the umask 0 nothing narrows the bits that Save asks for.
 TEST_P(SaveCreatesPrivately, NeverMoreOpenThanTheOwnerAndTheOldFile) {
+  if (GetParam().oldBits >= 0 && (GetParam().oldBits & S_IWUSR) == 0 && !RunningAsRoot()) {
+    GTEST_SKIP() << "only root may save a file that its owner may not write";
+  }
   if (GetParam().oldBits >= 0) {
     WriteFileBytes(Target(), kOldBytes);
     ASSERT_EQ(chmod(Target().c_str(), static_cast<mode_t>(GetParam().oldBits)), 0);
