@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "cli/phrases_tool.h"
 #include "tool_run.h"
 
 namespace {
@@ -316,6 +318,24 @@ TEST_F(CommandTest, SavingRefusesToDropLinesUnlessForced) {
            "hw = hello\r\nty = thank you\r\n"},
       },
       withNotes);
+}
+
+TEST_F(CommandTest, FilesThatCannotBeReadOrWritten) {
+  WriteFile("userdef.txt", kPhrases);
+  ToolResult result = RunTool({"list", "--file", "."});
+  EXPECT_EQ(result.err, "tarnel-phrases: .: is not a regular file\n");
+  EXPECT_EQ(result.status, 2);
+  result = RunTool({"export", "--file", "userdef.txt", "--to", "tsv", "."});
+  EXPECT_EQ(result.err, "tarnel-phrases: .: cannot be written\n");
+  EXPECT_EQ(result.status, 2);
+  // Output that cannot be written is a failure, not a success with nothing shown.
+  FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  const char* arguments[] = {"tarnel-phrases", "list", "--file", "userdef.txt"};
+  CapturedStream err;
+  EXPECT_EQ(cli::RunPhrasesTool(4, arguments, full, err.Stream()), 2);
+  std::fclose(full);
+  EXPECT_EQ(err.Take(), "tarnel-phrases: cannot write the output\n");
 }
 
 TEST_F(CommandTest, UsageHelpAndVersion) {

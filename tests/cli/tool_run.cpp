@@ -8,30 +8,18 @@
 
 #include "cli/phrases_tool.h"
 
-namespace {
+CapturedStream::CapturedStream() : m_stream(open_memstream(&m_buffer, &m_size)) {}
 
-// A stream into memory whose bytes end up in a string.
-class CapturedStream {
- public:
-  CapturedStream() : m_stream(open_memstream(&m_buffer, &m_size)) {}
-  ~CapturedStream() {
-    if (m_stream != nullptr) std::fclose(m_stream);
-    std::free(m_buffer);
-  }
-  FILE* Stream() const { return m_stream; }
-  std::string Take() {
-    std::fclose(m_stream);
-    m_stream = nullptr;
-    return std::string(m_buffer, m_size);
-  }
+CapturedStream::~CapturedStream() {
+  if (m_stream != nullptr) std::fclose(m_stream);
+  std::free(m_buffer);
+}
 
- private:
-  char* m_buffer = nullptr;
-  size_t m_size = 0;
-  FILE* m_stream;
-};
-
-}  // namespace
+std::string CapturedStream::Take() {
+  std::fclose(m_stream);
+  m_stream = nullptr;
+  return std::string(m_buffer, m_size);
+}
 
 ToolResult RunTool(const std::vector<std::string>& arguments) {
   std::vector<const char*> argv{"tarnel-phrases"};

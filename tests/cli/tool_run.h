@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,24 @@ struct ToolResult {
   int status;
   std::string out;
   std::string err;
+};
+
+// A stream into memory whose bytes end up in a string.
+class CapturedStream {
+ public:
+  CapturedStream();
+  ~CapturedStream();
+  CapturedStream(const CapturedStream&) = delete;
+  CapturedStream& operator=(const CapturedStream&) = delete;
+
+  FILE* Stream() const { return m_stream; }
+  // Closes the stream and gives what was written to it.
+  std::string Take();
+
+ private:
+  char* m_buffer = nullptr;
+  size_t m_size = 0;
+  FILE* m_stream;
 };
 
 // Runs tarnel-phrases in this process with `arguments` (the program's name left out).
