@@ -52,6 +52,11 @@ std::unique_ptr<PhraseWriter> MakePhraseWriter(PhraseFormat format, TextSink& si
 }
 
 ImportedRecords ReadPhraseRecords(PhraseFormat format, std::string_view text) {
+  // Spreadsheets and editors on other systems often begin UTF-8 with a byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
   ImportedRecords imported;
   FunctionsOf(format).read(text, &imported);
   return imported;

@@ -93,7 +93,7 @@ struct ImportedRecords {
   std::vector<ImportProblem> problems;
 };
 
-// The records of a whole file in `format`.
+// The records of a whole file in `format`; a UTF-8 byte-order mark at its start is passed over.
 ImportedRecords ReadPhraseRecords(PhraseFormat format, std::string_view text);
 
 // The readers and writers of each format, one pair to a file.

@@ -118,6 +118,13 @@ TEST_F(FormatTest, ImportTellsEachRecordThatMakesNoEntry) {
        "tarnel-phrases: in:4: no phrase after the key\n"
        "tarnel-phrases: in:5: left out \"long\": the phrase is longer than 1000 bytes (1001)\n",
        "ty = thank you\r\n"},
+      {"CsvWithByteOrderMark",
+       "csv",
+       "\xEF\xBB\xBF"
+       "comp,phrase\r\nty,thank you\r\n",
+       {},
+       "",
+       "ty = thank you\r\n"},
       {"Lowercase", "fcitx5", "Abc alpha\n", {"--lowercase"}, "", "abc = alpha\r\n"},
       {"Rime",
        "rime",
