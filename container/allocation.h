@@ -11,8 +11,8 @@
 namespace allocation {
 
 namespace internal {
-inline uint64_t g_attempts = 0;       // allocations asked for since the last Arm
-inline uint64_t g_failAt = 0;         // 0: off; otherwise the attempt number that fails
+inline uint64_t g_attempts = 0;        // allocations asked for since the last Arm
+inline uint64_t g_failAt = 0;          // 0: off; otherwise the attempt number that fails
 inline bool g_failAfterwards = false;  // every attempt from g_failAt on fails too
 
 inline bool ShouldFail() noexcept {
@@ -45,7 +45,9 @@ inline void* AllocateStorage(std::size_t size) noexcept {
   return ::operator new(size, std::nothrow);
 }
 
-inline void ReleaseStorage(void* storage) noexcept { ::operator delete(storage); }
+inline void ReleaseStorage(void* storage) noexcept {
+  ::operator delete(storage);
+}
 
 // Heap bytes in the C runtime's sense, for texts that are released with free().
 inline void* AllocateBytes(std::size_t size) noexcept {

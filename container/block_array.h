@@ -220,7 +220,7 @@ int32_t CBlockArray<Record, Locator>::Append(const Record& element) {
     BlockType* block = NewBlock();
     if (block == nullptr) return -1;
     m_locator.Appended(block);
-    m_locator.Grew(0);
+    m_locator.GrewLast();
     std::memcpy(&block->items[0], &element, sizeof(Record));
     block->used = 1;
     m_firstBlock = m_lastBlock = m_cursorBlock = block;
@@ -241,7 +241,7 @@ int32_t CBlockArray<Record, Locator>::Append(const Record& element) {
     m_freeSlots += Capacity();
   }
   std::memcpy(&m_lastBlock->items[m_lastBlock->used], &element, sizeof(Record));
-  m_locator.Grew(static_cast<uint32_t>(m_count) - m_lastBlock->used);
+  m_locator.GrewLast();
   ++m_lastBlock->used;
   ++m_count;
   --m_freeSlots;

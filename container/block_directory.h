@@ -71,6 +71,8 @@ class BlockDirectory {
   // The block whose first index is `blockStart` gained or lost one element.
   void Grew(uint32_t blockStart) { ShiftStartsFrom(PositionOf(blockStart) + 1, 1); }
   void Shrank(uint32_t blockStart) { ShiftStartsFrom(PositionOf(blockStart) + 1, -1); }
+  // The last block gained one element: only the count moves, with no search for the block.
+  void GrewLast() { ++m_starts[m_size]; }
 
   // The block whose first index is `blockStart` was split: `tail`, with first index
   // `tailStart`, now follows it, and the array has one element more.

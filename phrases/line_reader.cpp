@@ -130,7 +130,7 @@ void CLineReader::PassOverTheRest() {
   if (holdsText) m_passedOver->Note(lineNumber);
 }
 
-char* CLineReader::ReadLine(char* buffer, int size) {
+char* CLineReader::ReadLine(char* buffer, int size, size_t* length) {
   if (!ReadRaw(buffer, size)) return nullptr;
   if (m_commentChar != '\0') {
     while (buffer[0] == m_commentChar || buffer[0] == '\0') {
@@ -138,10 +138,11 @@ char* CLineReader::ReadLine(char* buffer, int size) {
       if (!ReadRaw(buffer, size)) return nullptr;
     }
   }
-  const size_t length = std::strlen(buffer);
+  size_t seen = std::strlen(buffer);
   // A NUL inside the line hides the rest of it from the caller.
-  if (length < m_pieceLength && m_passedOver != nullptr) m_passedOver->Note(m_lineNumber);
-  if (length > 0 && buffer[length - 1] == '\n') buffer[length - 1] = '\0';
+  if (seen < m_pieceLength && m_passedOver != nullptr) m_passedOver->Note(m_lineNumber);
+  if (seen > 0 && buffer[seen - 1] == '\n') buffer[--seen] = '\0';
+  if (length != nullptr) *length = seen;
   return buffer;
 }
 

@@ -30,7 +30,8 @@ class CLineReader {
   // without its LF. A longer line arrives in pieces of size - 1 bytes, each handed out (or
   // passed over) as a line of its own. A NUL byte inside a line ends what the caller sees of
   // it. Null at the end of the input or on a read error. Requires size >= 2 and a buffer.
-  char* ReadLine(char* buffer, int size);
+  // With `length`, also gives the length of the line as the caller sees it, up to that NUL.
+  char* ReadLine(char* buffer, int size, size_t* length = nullptr);
   // Closes the file; does nothing when the reader is closed.
   void Close();
 

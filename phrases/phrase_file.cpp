@@ -62,19 +62,25 @@ bool IsBlankLine(const char* line) {
 }  // namespace
 
 int32_t CPhraseTable::ParseLine(const char* line, PhraseEntry* entry) {
+  return ParseLine(line, std::strlen(line), entry);
+}
+
+int32_t CPhraseTable::ParseLine(const char* line, size_t length, PhraseEntry* entry) {
+  // The comp is copied while it is checked; a comp too long to fit is still read to its end,
+  // as its length decides between the two reasons for refusing the line.
   int32_t compLen = 0;
   for (; line[compLen] != '\0' && line[compLen] != '=' && !IsBlank(line[compLen]); ++compLen) {
     if (!IsCompChar(line[compLen])) return 0;
+    if (compLen < kMaxCompLen) entry->comp[compLen] = line[compLen];
   }
   if (compLen > kMaxCompLen) return 0;
   entry->compLen = static_cast<int8_t>(compLen);
-  std::memcpy(entry->comp, line, static_cast<size_t>(compLen));
   entry->comp[compLen] = '\0';
 
   const char* separator = SkipBlanks(line + compLen);
   if (*separator != '=') return 0;
   const char* phrase = SkipBlanks(separator + 1);
-  const size_t phraseLen = std::strlen(phrase);
+  const size_t phraseLen = length - static_cast<size_t>(phrase - line);
   if (phraseLen > static_cast<size_t>(kMaxPhraseLen)) return 0;
   // Without its copy the line is skipped like a rejected one; the load goes on.
   entry->phrase = CopyPhrase(phrase, static_cast<int32_t>(phraseLen));
@@ -104,14 +110,18 @@ int32_t CPhraseTable::Load(const char* path) {
   bool mayDefer = true;
   PhraseEntry previous;
   previous.compLen = -1;
-  while (reader.ReadLine(line, sizeof(line)) != nullptr) {
+  size_t length = 0;
+  while (reader.ReadLine(line, sizeof(line), &length) != nullptr) {
     PhraseEntry entry;
     std::memset(&entry, 0, sizeof(entry));
-    if (!ParseLine(line, &entry)) {
+    if (!ParseLine(line, length, &entry)) {
       if (!IsBlankLine(line)) skipped.Note(reader.LineNumber());
       continue;
     }
-    if (!deferring && mayDefer && previous.compLen >= 0 && CompareComp(&entry, &previous) <= 0) {
+    // InsertSorted's two ways, with the test of the order between them.
+    const bool sortsAfterLast = !deferring && SortsAfterLast(entry);
+    if (!sortsAfterLast && !deferring && mayDefer && previous.compLen >= 0 &&
+        CompareComp(&entry, &previous) <= 0) {
       deferring = true;
     }
     std::memcpy(previous.comp, entry.comp, sizeof(entry.comp));
@@ -123,7 +133,7 @@ int32_t CPhraseTable::Load(const char* path) {
       mayDefer = false;
     }
     // A comp already present keeps its entry; an entry that found no room is dropped too.
-    if (InsertSorted(entry) >= 0) {
+    if ((sortsAfterLast ? AppendSorted(entry) : InsertSorted(entry)) >= 0) {
       ++taken;
     } else {
       std::free(entry.phrase);

@@ -9,10 +9,6 @@ CPhraseTable::~CPhraseTable() {
   RemoveAll();
 }
 
-int32_t CPhraseTable::IsCompChar(char c) {
-  return ((c >= 'a' && c <= 'z') || c == '.' || c == '-') ? 1 : 0;
-}
-
 int32_t CPhraseTable::IsValidComp(const char* comp) {
   if (comp[0] == '.' || (comp[0] >= '0' && comp[0] <= '9')) return 0;
   int32_t length = 0;
@@ -57,13 +53,22 @@ int32_t CPhraseTable::IndexOf(const PhraseEntry& key) {
 }
 
 int32_t CPhraseTable::InsertSorted(const PhraseEntry& entry) {
-  if (m_count == 0) return Append(entry) < 0 ? kNoMemory : 0;
+  return SortsAfterLast(entry) ? AppendSorted(entry) : InsertBySearch(entry);
+}
+
+bool CPhraseTable::SortsAfterLast(const PhraseEntry& entry) {
   // A file that Save wrote arrives in comp order. An entry that sorts after the last one goes
   // to the end with one comparison instead of a search of some twenty probes, which would
   // more than double the cost of loading a large file; the result, the table and its cursor
   // come out as the search would leave them.
-  const PhraseEntry* last = &m_lastBlock->items[m_lastBlock->used - 1];
-  if (CompareComp(&entry, last) > 0) return Append(entry) < 0 ? kNoMemory : m_count - 1;
+  return m_count == 0 || CompareComp(&entry, &m_lastBlock->items[m_lastBlock->used - 1]) > 0;
+}
+
+int32_t CPhraseTable::AppendSorted(const PhraseEntry& entry) {
+  return Append(entry) < 0 ? kNoMemory : m_count - 1;
+}
+
+int32_t CPhraseTable::InsertBySearch(const PhraseEntry& entry) {
   int32_t insertionPoint = -1;
   if (Search(&entry, 0, m_count, CompareComp, &insertionPoint) >= 0) return kNotFound;
   return InsertAt(insertionPoint, entry) < 0 ? kNoMemory : insertionPoint;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,7 +37,9 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   // 1 to 20 bytes of "a" to "z", "." and "-" that does not begin with "."; a phrase has at
   // most 1000 bytes, all of which the file can keep (IsKeepablePhrase). The texts must not be
   // null.
-  static int32_t IsCompChar(char c);
+  static int32_t IsCompChar(char c) {
+    return ((c >= 'a' && c <= 'z') || c == '.' || c == '-') ? 1 : 0;
+  }
   static int32_t IsValidComp(const char* comp);
   static int32_t IsValidPhrase(const char* phrase);
   // 1 when the phrase holds no LF, CR or Ctrl-Z (0x1A): written into the file, a LF would end
@@ -109,8 +112,15 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   // fits the grammar and `entry` owns a fresh phrase copy, 0 when it is rejected (or the copy
   // could not be allocated), and then nothing is allocated. Neither pointer may be null.
   static int32_t ParseLine(const char* line, PhraseEntry* entry);
+  // The same for a line whose length, up to its first NUL, the caller knows already.
+  static int32_t ParseLine(const char* line, size_t length, PhraseEntry* entry);
 
  private:
+  // The two ways of InsertSorted: an entry that sorts after the last one (or into an empty
+  // table) is appended with that one comparison; any other is searched for and inserted.
+  bool SortsAfterLast(const PhraseEntry& entry);
+  int32_t AppendSorted(const PhraseEntry& entry);
+  int32_t InsertBySearch(const PhraseEntry& entry);
   // A malloc'ed copy of `length` bytes of `text` and a NUL, or null when memory runs out.
   static char* CopyPhrase(const char* text, int32_t length);
   // Fills `key` with `comp` for a lookup; false when the text is too long to be a comp.

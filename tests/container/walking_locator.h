@@ -55,6 +55,7 @@ class WalkingLocator {
   bool ReserveOneMore() { return true; }
   void Appended(BlockType*) {}
   void Grew(uint32_t) {}
+  void GrewLast() {}
   void Shrank(uint32_t) {}
   void Split(uint32_t, BlockType*, uint32_t) {}
   void Released(uint32_t) {}
