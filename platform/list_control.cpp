@@ -22,6 +22,10 @@ void ListControl::SetItemCount(int32_t count) {
   m_view->SetItemCount(count);
 }
 
+void ListControl::PrepareGlyphs(const char* text, size_t length) {
+  m_view->PrepareGlyphs(text, length);
+}
+
 void ListControl::Update(int32_t item) {
   m_view->UpdateItem(item);
 }

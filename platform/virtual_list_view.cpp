@@ -1,5 +1,6 @@
 #include "platform/virtual_list_view.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -18,7 +19,6 @@
 #include "platform/first_paint_report.h"
 #include "platform/list_notifications.h"
 #include "platform/qt_paint_context.h"
-#include "platform/text_conversion.h"
 
 namespace platform {
 
@@ -60,6 +60,25 @@ void VirtualListView::SetItemCount(int32_t count) {
   if (m_selectionMark >= m_count) m_selectionMark = -1;
   UpdateScrollBars();
   viewport()->update();
+}
+
+void VirtualListView::PrepareGlyphs(const char* text, size_t length) {
+  // One row's worth of image, each line drawn over the last as a cell is, cut to the width
+  // with an ellipsis, since that measures the text too: only the glyphs and their metrics
+  // matter.
+  QImage scratch(std::max(viewport()->width(), 1), m_rowHeight, QImage::Format_RGB32);
+  QPainter painter(&scratch);
+  painter.setFont(font());
+  QtPaintContext paint(painter);
+  const Rect cell = FromQRect(scratch.rect());
+  const char* const end = text + length;
+  std::string line;
+  for (const char* start = text; start < end;) {
+    const char* const stop = std::find(start, end, '\n');
+    line.assign(start, stop);
+    paint.DrawText(line.c_str(), cell, kDrawTextEndEllipsis);
+    start = stop + 1;
+  }
 }
 
 void VirtualListView::MeasureRows() {
@@ -226,8 +245,8 @@ void VirtualListView::resizeEvent(QResizeEvent* event) {
   const int last = m_header->count() - 1;
   if (last >= 0 && event->oldSize().isValid()) {
     const int change = event->size().width() - event->oldSize().width();
-    m_header->resizeSection(last, std::max(m_header->sectionSize(last) + change,
-                                           m_header->minimumSectionSize()));
+    m_header->resizeSection(
+        last, std::max(m_header->sectionSize(last) + change, m_header->minimumSectionSize()));
   }
   LayoutHeader();
   UpdateScrollBars();

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
 
 #include "phrases/encoding_detector.h"
 #include "platform/application.h"
@@ -20,6 +24,8 @@ constexpr int kCompBufferSize = CPhraseTable::kMaxCompLen + 1;
 constexpr int kPhraseBufferSize = CPhraseTable::kMaxPhraseLen + 1;
 
 constexpr int kRowHeight = 20;
+// More rows than fit on a screen.
+constexpr int32_t kPreparedRows = 80;
 constexpr int kCompColumnWidth = 80;
 constexpr int kPhraseColumnWidth = 500;
 
@@ -93,12 +99,35 @@ bool CMainDlg::OnInitDialog() {
 }
 
 void CMainDlg::UseFileEncoding() {
-  // The file's bytes decide; where they leave it open, the user's locale does.
-  m_encoding = DetectTableEncoding(m_table, LocaleEncoding());
+  // The file's bytes decide; where they leave it open, the user's locale does. Deciding reads
+  // every phrase; meanwhile this thread, whose font caches the list's paint uses, draws the
+  // glyphs of the rows painted first, which for text needing a fallback font would otherwise
+  // make that paint wait for fonts to load and glyphs to be drawn.
+  const std::string firstRows = FirstRowsText();
+  const std::optional<TextEncoding> localeEncoding = LocaleEncoding();
+  std::thread deciding;
+  try {
+    deciding = std::thread(
+        [this, &localeEncoding] { m_encoding = DetectTableEncoding(m_table, localeEncoding); });
+  } catch (const std::system_error&) {
+    m_encoding = DetectTableEncoding(m_table, localeEncoding);
+  }
+  m_list.PrepareGlyphs(firstRows.data(), firstRows.size());
+  if (deciding.joinable()) deciding.join();
   const char* name = EncodingName(m_encoding);
   m_list.SetTextEncoding(name);
   SetEditEncoding(kIdCompEdit, name, CPhraseTable::kMaxCompLen, kIdsCharacterNotInEncoding);
   SetEditEncoding(kIdPhraseEdit, name, CPhraseTable::kMaxPhraseLen, kIdsCharacterNotInEncoding);
+}
+
+std::string CMainDlg::FirstRowsText() {
+  std::string text;
+  for (int32_t item = 0; item < std::min(m_table.m_count, kPreparedRows); ++item) {
+    const PhraseEntry* entry = m_table.GetAt(item);
+    text.append(entry->comp, static_cast<size_t>(entry->compLen)).append(" ");
+    text.append(entry->phrase, static_cast<size_t>(entry->phraseLen)).append("\n");
+  }
+  return text;
 }
 
 void CMainDlg::OnAbout() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "phrases/phrase_table.h"
 #include "phrases/text_encoding.h"
@@ -66,6 +67,8 @@ class CMainDlg : public platform::Dialog {
   // Decides the encoding of the loaded file and shows and takes the boxes' and the rows'
   // texts in it.
   void UseFileEncoding();
+  // The comps and phrases of the rows the list shows first, a line each.
+  std::string FirstRowsText();
   // Removes the entry whose comp is `comp`, as Del does.
   void RemoveEntry(const char* comp);
   // Shows the table after a change: entry `item` selected as by a click, in view and in the
