@@ -53,7 +53,7 @@ TEST_F(MainDialogTest, EnterInTheListPressesAddAndEscapeThereEndsTheDialog) {
   EXPECT_EQ(messages, std::vector<QString>{Message(kIdsSaveChanges)});
 }
 
-TEST_F(MainDialogTest, AddCutsTheBoxesToTheLongestCompAndPhrase) {
+TEST_F(MainDialogTest, TypingStopsAtTheLongestCompAndPhraseAddTakes) {
   Open();
   Type(kIdCompEdit, QString(25, 'k'));
   Type(kIdPhraseEdit, QString(1200, 'p'));
