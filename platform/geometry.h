@@ -25,10 +25,4 @@ inline bool Contains(const Rect& rect, Point point) {
          point.y < rect.bottom;
 }
 
-// Whether the two share a pixel; an empty rectangle shares none.
-inline bool Intersects(const Rect& a, const Rect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom &&
-         a.left < a.right && a.top < a.bottom && b.left < b.right && b.top < b.bottom;
-}
-
 }  // namespace platform

@@ -14,6 +14,7 @@ int Within(int start, int length, int begin, int end) {
   return std::max(begin, std::min(start, end - length));
 }
 
+// The pixels the two share; none when either is empty.
 int64_t OverlapArea(const Rect& a, const Rect& b) {
   const int64_t width = std::min(a.right, b.right) - std::max(a.left, b.left);
   const int64_t height = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
@@ -23,7 +24,7 @@ int64_t OverlapArea(const Rect& a, const Rect& b) {
 }  // namespace
 
 std::optional<Point> PlaceClearOf(const Rect& window, const Rect& area, const Rect& workArea) {
-  if (!Intersects(window, area)) return std::nullopt;
+  if (OverlapArea(window, area) == 0) return std::nullopt;
   const int width = window.right - window.left;
   const int height = window.bottom - window.top;
   // Above and below come first, so that they win a tie: an area such as a list's row is wide
