@@ -1,6 +1,7 @@
 # Installs the editor where desktops look for it and tarnel-phrases with its manual page beside
-# it, and packs the installation as a Debian package. One reverse-DNS id names the desktop entry, the icon and the AppStream metadata,
-# so that software centres and docks can tie them together.
+# it, and packs the installation as a Debian package. One reverse-DNS id names the desktop
+# entry, the icon and the AppStream metadata, so that software centres and docks can tie them
+# together.
 include(GNUInstallDirs)
 
 set(TARNEL_APP_ID org.tarnel.TarnelDemo)
