@@ -9,6 +9,7 @@
 #include "cli/file_check.h"
 #include "cli/file_text.h"
 #include "cli/formats/phrase_formats.h"
+#include "cli/table_entries.h"
 #include "fuzz_support.h"
 #include "phrases/phrase_table.h"
 #include "phrases/utf8.h"
@@ -28,8 +29,8 @@ void CheckRoundTrip(cli::PhraseFormat format, CPhraseTable& table) {
     const std::unique_ptr<cli::PhraseWriter> writer = cli::MakePhraseWriter(format, sink);
     for (int32_t index = 0; index < table.m_count; ++index) {
       const PhraseEntry& entry = *table.GetAt(index);
-      const std::string comp(entry.comp, static_cast<size_t>(entry.compLen));
-      const std::string phrase(entry.phrase, static_cast<size_t>(entry.phraseLen));
+      const std::string comp(cli::CompOf(entry));
+      const std::string phrase(cli::PhraseOf(entry));
       if (!IsValidUtf8(phrase) || writer->Refusal(comp, phrase) != nullptr) continue;
       writer->Write(comp, phrase);
       carried.emplace_back(comp, phrase);
