@@ -22,6 +22,13 @@
 
 namespace platform {
 
+namespace {
+
+// The widest a cut cell's tip grows before its text wraps.
+constexpr int kMaxTipWidth = 500;  // pixels
+
+}  // namespace
+
 VirtualListView::VirtualListView(DialogWindow& owner, int controlId, QWidget* parent)
     : QAbstractScrollArea(parent),
       m_owner(owner),
@@ -278,11 +285,15 @@ bool VirtualListView::viewportEvent(QEvent* event) {
   }
   const QRect cell(m_header->sectionViewportPosition(column),
                    ItemRect(static_cast<int32_t>(row)).top(), width, m_rowHeight);
-  // As rich text, escaped and with its blanks kept, so that a long text wraps and markup in it
-  // shows as typed.
-  QToolTip::showText(help->globalPos(),
-                     QStringLiteral("<p style=\"white-space:pre-wrap\">") + whole.toHtmlEscaped(),
-                     viewport(), cell);
+  // As rich text, escaped and with its blanks kept, so that markup in it shows as typed. Left
+  // to itself a wrapped tip is made a narrow column; a table as wide as the text, up to a
+  // readable line, wraps only a text longer than that.
+  const int tipWidth = std::min(fontMetrics().horizontalAdvance(whole) + 1, kMaxTipWidth);
+  QToolTip::showText(
+      help->globalPos(),
+      QStringLiteral("<table width=\"%1\"><tr><td style=\"white-space:pre-wrap\">").arg(tipWidth) +
+          whole.toHtmlEscaped() + QStringLiteral("</td></tr></table>"),
+      viewport(), cell);
   return true;
 }
 

@@ -30,7 +30,11 @@ class CutTextTest : public MainDialogTest {
     if (!QToolTip::isVisible()) return "none";
     QTextDocument shown;
     shown.setHtml(QToolTip::text());
-    return shown.toPlainText().toStdString();
+    // The table that sets the tip's width stands in lines of its own in the plain text.
+    std::string text = shown.toPlainText().toStdString();
+    if (text.starts_with('\n')) text.erase(0, 1);
+    if (text.ends_with('\n')) text.pop_back();
+    return text;
   }
 
   // Whether the row has ink between x `left` and `right` in the upper or the lower half of
@@ -70,6 +74,27 @@ TEST_F(CutTextTest, RestingOnACutCellShowsItsWholeTextInATip) {
   List()->Header()->resizeSection(0, 400);
   EXPECT_EQ(TipAt(0, 40), "none") << "the widened column holds the comp whole";
   EXPECT_EQ(TipAt(0, 600), kLongPhrase);
+}
+
+// A phrase of words, which a tip may wrap.
+const std::string kWordyPhrase =
+    "A phrase too long for its column: it ends in an ellipsis, and resting the pointer on it "
+    "shows the whole of it in a tip.";
+
+class CutWordyTextTest : public CutTextTest {
+ protected:
+  void SetUp() override { OpenWith("long = " + kWordyPhrase + "\r\n"); }
+};
+
+TEST_F(CutWordyTextTest, ALongTextsTipIsAReadableLineWide) {
+  ASSERT_EQ(TipAt(0, 300), kWordyPhrase);
+  const QWidget* tip = nullptr;
+  for (const QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->isVisible() && widget->inherits("QTipLabel")) tip = widget;
+  }
+  ASSERT_NE(tip, nullptr);
+  // Left to itself Qt wraps such a tip into a column a few words wide.
+  EXPECT_GT(tip->width(), 400);
 }
 
 }  // namespace
