@@ -45,7 +45,10 @@ bool CDeferredLines::Grow() {
 }
 
 void CDeferredLines::TakeWatchedNote() {
-  if (m_count == 0 || !m_skipped->WatchedLineNoted()) return;
+  if (m_count != 0 && m_skipped->WatchedLineNoted()) MarkLastLineNoted();
+}
+
+void CDeferredLines::MarkLastLineNoted() {
   const int32_t lineNumber = m_lines[m_count - 1].lineNumber;
   for (int32_t i = m_count - 1; i >= 0 && m_lines[i].lineNumber == lineNumber; --i) {
     m_lines[i].lineNoted = true;
@@ -62,11 +65,7 @@ bool CDeferredLines::Add(const PhraseEntry& entry, int32_t lineNumber) {
     m_skipped->Watch(lineNumber);
   }
   const bool noted = m_skipped->LastNoted() == lineNumber;
-  if (noted && sameLine) {
-    for (int32_t i = m_count - 1; i >= 0 && m_lines[i].lineNumber == lineNumber; --i) {
-      m_lines[i].lineNoted = true;
-    }
-  }
+  if (noted && sameLine) MarkLastLineNoted();
   m_lines[m_count] = {KeyOf(entry), entry, m_count, lineNumber, noted, State::kKept};
   ++m_count;
   return true;

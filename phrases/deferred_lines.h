@@ -51,6 +51,8 @@ class CDeferredLines {
   static bool Before(const Line& a, const Line& b);
   // Marks the lines of the line watched if it was noted since they were kept.
   void TakeWatchedNote();
+  // Marks every kept piece of the line of the last entry kept as noted already.
+  void MarkLastLineNoted();
   bool Grow();
   // Appends the table's entries and the first line of each comp, in comp order, to fresh
   // blocks and swaps them in, marking the lines whose comp the table holds; false, with the
