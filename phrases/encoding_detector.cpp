@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // What decoding all lines in one encoding showed.
 struct Evidence {
   TextEncoding encoding;
@@ -169,7 +167,7 @@ TextEncoding Decide(const ForEachLine& forEachLine, std::optional<TextEncoding> 
 }  // namespace
 
 TextEncoding DetectEncoding(std::string_view bytes, std::optional<TextEncoding> preferred) {
-  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
   auto forEachLine = [bytes](const auto& visit) {
     std::string_view rest = bytes;
     while (!rest.empty()) {

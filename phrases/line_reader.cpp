@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+
+#include "phrases/utf8.h"
 
 namespace {
 constexpr int kEndOfInput = 0x1A;  // Ctrl-Z
-constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 // The first LF, CR or Ctrl-Z in [begin, end), or end: the bytes before it copy unchanged. Each
 // byte is looked for over what is left after the one before, with the library's fast search.
@@ -52,9 +54,8 @@ int CLineReader::Open(const char* path) {
 
 void CLineReader::SkipByteOrderMark() {
   if (!Refill()) return;
-  if (m_chunkEnd >= sizeof(kByteOrderMark) &&
-      std::memcmp(m_chunk, kByteOrderMark, sizeof(kByteOrderMark)) == 0) {
-    m_chunkNext = sizeof(kByteOrderMark);
+  if (std::string_view(m_chunk, m_chunkEnd).starts_with(kUtf8ByteOrderMark)) {
+    m_chunkNext = kUtf8ByteOrderMark.size();
   }
 }
 
