@@ -70,6 +70,7 @@ class PhraseWriter {
   virtual const char* FormatRefusal(std::string_view comp, std::string_view phrase) const = 0;
   void Put(std::string_view text) { m_sink.Put(text); }
 
+ private:
   TextSink& m_sink;
 };
 
