@@ -8,6 +8,7 @@
 #include "cli/file_text.h"
 #include "cli/line_diagnosis.h"
 #include "phrases/phrase_table.h"
+#include "phrases/utf8.h"
 
 namespace cli {
 
@@ -18,7 +19,6 @@ constexpr char kEndOfInput = 0x1A;  // Ctrl-Z
 // The reader hands out at most this many bytes at a time, a line end included; a longer line
 // comes in pieces that Load parses as lines of their own.
 constexpr size_t kReaderPieceBytes = 1099;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // An entry that Load takes, with its line; its phrase points into the file's bytes.
 struct TakenEntry {
@@ -36,9 +36,9 @@ class FileChecker {
   FileChecker(std::string_view bytes, const FileText& text) : m_bytes(bytes), m_text(text) {}
 
   FileCheckReport Run() {
-    const bool byteOrderMark = m_bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    const bool byteOrderMark = m_bytes.starts_with(kUtf8ByteOrderMark);
     m_report.byteOrderMark = byteOrderMark;
-    const size_t startOfInput = byteOrderMark ? kByteOrderMark.size() : 0;
+    const size_t startOfInput = byteOrderMark ? kUtf8ByteOrderMark.size() : 0;
     size_t position = startOfInput;
     const size_t endOfInput = std::min(m_bytes.find(kEndOfInput, position), m_bytes.size());
     while (position < endOfInput) position = ReadLine(position, endOfInput);

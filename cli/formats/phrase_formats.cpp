@@ -1,5 +1,7 @@
 #include "cli/formats/phrase_formats.h"
 
+#include "phrases/utf8.h"
+
 namespace cli {
 
 namespace {
@@ -53,10 +55,7 @@ std::unique_ptr<PhraseWriter> MakePhraseWriter(PhraseFormat format, TextSink& si
 
 ImportedRecords ReadPhraseRecords(PhraseFormat format, std::string_view text) {
   // Spreadsheets and editors on other systems often begin UTF-8 with a byte-order mark.
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    text.remove_prefix(kByteOrderMark.size());
-  }
+  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
   ImportedRecords imported;
   FunctionsOf(format).read(text, &imported);
   return imported;
