@@ -2,12 +2,12 @@
 // Chinese phrases like a user's and on one of short ASCII phrases.
 //
 // Load's floors: one read() of the file; the read and the split into lines with memchr; and
-// the same design without the table: the grammar parsed with the lengths passed on, one
-// exact-size malloc per phrase, the record appended to a sorted std::vector. The peers read
-// with the table's own line reader and get the table's shortcut of appending an entry that
-// sorts after the last one; records get a malloc'ed phrase copy, as the table's do, string
-// maps copy the phrase into a string of their own. Save's floors: one write() of the same
-// bytes, and the same write made as durable as Save makes it.
+// the same design without the table: the table's own line reader, the grammar parsed with the
+// lengths passed on, one exact-size malloc per phrase, the record appended to a sorted
+// std::vector. The peers read with the table's own line reader and get the table's shortcut of
+// appending an entry that sorts after the last one; records get a malloc'ed phrase copy, as the
+// table's do, string maps copy the phrase into a string of their own. Save's floors: one write() of
+// the same bytes, and the same write made as durable as Save makes it.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -89,22 +89,15 @@ void SplitFloor(benchmark::State& state, int32_t count, PhraseKind kind) {
   state.counters["per_iteration"] = count;
 }
 
-void DesignFloor(benchmark::State& state, int32_t count, PhraseKind kind) {
-  const std::string& path = SavedFile(count, kind);
-  for (auto _ : state) {
-    SortedVectorPeer peer;
-    TimeManually(state, [&] {
-      file_lines::ForEachLine(path, [&](const char* line, size_t length) {
-        file_lines::LineParts parts;
-        if (!file_lines::ParseLine(line, length, &parts)) return;
-        char* phrase = CopyOf(parts.phrase, parts.phraseLen);
-        if (!peer.InsertLoaded(RecordOf(parts, phrase))) std::free(phrase);
-      });
-    });
-    if (peer.entries.size() != static_cast<size_t>(count)) std::abort();
-    FreePhrases(peer);
-  }
-  state.counters["per_iteration"] = count;
+// Calls take(line, length) for every line the table's own line reader hands out.
+template <typename Take>
+void ForEachTableLine(const std::string& path, Take&& take) {
+  CLineReader reader(file_lines::kCommentChar);
+  if (!reader.Open(path.c_str())) std::abort();
+  reader.SkipByteOrderMark();
+  char line[file_lines::kPieceSize + 1];
+  size_t length = 0;
+  while (reader.ReadLine(line, sizeof(line), &length) != nullptr) take(line, length);
 }
 
 void LoadTableFrom(benchmark::State& state, const std::string& path, int32_t count) {
@@ -131,20 +124,16 @@ void LoadPeerFrom(benchmark::State& state, const std::string& path, int32_t coun
   for (auto _ : state) {
     auto peer = std::make_unique<Peer>();
     TimeManually(state, [&] {
-      CLineReader reader(file_lines::kCommentChar);
-      if (!reader.Open(path.c_str())) std::abort();
-      reader.SkipByteOrderMark();
-      char line[file_lines::kPieceSize + 1];
-      while (reader.ReadLine(line, sizeof(line)) != nullptr) {
+      ForEachTableLine(path, [&](const char* line, size_t length) {
         file_lines::LineParts parts;
-        if (!file_lines::ParseLine(line, std::strlen(line), &parts)) continue;
+        if (!file_lines::ParseLine(line, length, &parts)) return;
         if constexpr (Peer::kStoresRecords) {
           char* phrase = CopyOf(parts.phrase, parts.phraseLen);
           if (!peer->InsertLoaded(RecordOf(parts, phrase))) std::free(phrase);
         } else {
           peer->InsertLoaded(RecordOf(parts, const_cast<char*>(parts.phrase)));
         }
-      }
+      });
     });
     FreePhrases(*peer);
   }
@@ -154,6 +143,12 @@ void LoadPeerFrom(benchmark::State& state, const std::string& path, int32_t coun
 template <typename Peer>
 void LoadPeer(benchmark::State& state, int32_t count, PhraseKind kind) {
   LoadPeerFrom<Peer>(state, SavedFile(count, kind), count);
+}
+
+// The same design without the table is the sorted-vector peer itself: the floor reads with the
+// same reader, so that it never does more than the peer does.
+void DesignFloor(benchmark::State& state, int32_t count, PhraseKind kind) {
+  LoadPeer<SortedVectorPeer>(state, count, kind);
 }
 
 template <typename Peer>
