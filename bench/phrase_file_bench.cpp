@@ -6,11 +6,15 @@
 // lengths passed on, one exact-size malloc per phrase, the record appended to a sorted
 // std::vector. The peers read with the table's own line reader and get the table's shortcut of
 // appending an entry that sorts after the last one; records get a malloc'ed phrase copy, as the
-// table's do, string maps copy the phrase into a string of their own. Save's floors: one write() of
-// the same bytes, and the same write made as durable as Save makes it.
+// table's do, string maps copy the phrase into a string of their own. Every load starts from a heap
+// handed back to the system (malloc_trim), as in a program that loads its file once at its start:
+// the records the previous iteration freed would otherwise decide the figure, for one
+// implementation more than for another. Save's floors: one write() of the same bytes, and the same
+// write made as durable as Save makes it.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -102,6 +106,7 @@ void ForEachTableLine(const std::string& path, Take&& take) {
 
 void LoadTableFrom(benchmark::State& state, const std::string& path, int32_t count) {
   for (auto _ : state) {
+    malloc_trim(0);
     auto table = std::make_unique<CPhraseTable>();
     TimeManually(state, [&] {
       if (table->Load(path.c_str()) != count) std::abort();
@@ -122,6 +127,7 @@ void LoadShuffledTable(benchmark::State& state, int32_t count, PhraseKind kind) 
 template <typename Peer>
 void LoadPeerFrom(benchmark::State& state, const std::string& path, int32_t count) {
   for (auto _ : state) {
+    malloc_trim(0);
     auto peer = std::make_unique<Peer>();
     TimeManually(state, [&] {
       ForEachTableLine(path, [&](const char* line, size_t length) {
