@@ -92,9 +92,7 @@ int32_t CPhraseTable::Add(const char* comp, const char* phrase) {
 }
 
 int32_t CPhraseTable::Remove(const char* comp) {
-  PhraseEntry key;
-  if (!MakeKey(comp, &key)) return kNotFound;
-  const int32_t index = IndexOf(key);
+  const int32_t index = FindStored(comp);
   if (index < 0) return kNotFound;
   std::free(GetAt(index)->phrase);
   RemoveAt(index);
@@ -126,8 +124,12 @@ int32_t CPhraseTable::ReplacePhrase(int32_t index, const char* phrase, int32_t l
 
 int32_t CPhraseTable::Find(const char* comp) {
   if (!IsValidComp(comp)) return kNotFound;
+  return FindStored(comp);
+}
+
+int32_t CPhraseTable::FindStored(const char* comp) {
   PhraseEntry key;
-  MakeKey(comp, &key);
+  if (!MakeKey(comp, &key)) return kNotFound;
   return IndexOf(key);
 }
 

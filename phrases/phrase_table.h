@@ -67,6 +67,10 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   int32_t Modify(const char* comp, const char* phrase);
   // Find: kNotFound when absent or when the comp breaks the comp rule. Changes no entry.
   int32_t Find(const char* comp);
+  // FindStored: kNotFound when no entry has this text as its comp; the text is not validated,
+  // so that an entry the file gave with a comp the rule refuses (one beginning with ".") is
+  // found as Remove finds it. Changes no entry.
+  int32_t FindStored(const char* comp);
   // Gives entry `index` (0 <= index < m_count) a copy of `length` bytes of `phrase` as they
   // are, without the rules for typed text: for putting back a phrase the table held, such as
   // one from the file with a lone CR. Returns `index`, or kNoMemory and then the old phrase

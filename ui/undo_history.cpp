@@ -19,7 +19,9 @@ int32_t UndoHistory::Add(const char* comp, const char* phrase) {
 }
 
 int32_t UndoHistory::Remove(const char* comp) {
-  const int32_t present = m_table.Find(comp);
+  // The comp rule is for typed text: an entry from the file whose comp breaks it is removed
+  // all the same, as the table's Remove does.
+  const int32_t present = m_table.FindStored(comp);
   if (present < 0) return CPhraseTable::kNotFound;
   std::string phrase = PhraseOf(*m_table.GetAt(present));
   const int32_t item = m_table.Remove(comp);
@@ -93,7 +95,7 @@ int32_t UndoHistory::Apply(Change& change, bool forward) {
       return CPhraseTable::kNotFound;
     case Kind::kModify: {
       const std::string& phrase = forward ? change.after : change.before;
-      return m_table.ReplacePhrase(m_table.Find(comp), phrase.data(),
+      return m_table.ReplacePhrase(m_table.FindStored(comp), phrase.data(),
                                    static_cast<int32_t>(phrase.size()));
     }
     case Kind::kRemoveAll:

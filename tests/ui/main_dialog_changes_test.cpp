@@ -112,6 +112,32 @@ TEST_F(ChangesTest, TheDeleteKeyInTheListRemovesTheSelectedEntryAsDelDoes) {
   EXPECT_TRUE(messages.empty());
 }
 
+// The comp rule is for typed text: a comp the file gave that breaks it is removed all the
+// same, by the button and by the key, and comes back with its undo.
+class DotCompTest : public ChangesTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(DotCompTest, IsRemovedAndUndoBringsItBack) {
+  const bool byKey = GetParam();
+  OpenWith(".dot = d\r\nab = first\r\n");
+  ClickRow(0);
+  ASSERT_EQ(Boxes(), ".dot=d");
+  if (byKey) {
+    Key(Qt::Key_Delete);
+  } else {
+    Click(kIdDel);
+  }
+  EXPECT_EQ(Rows(), "ab=first");
+  EXPECT_TRUE(messages.empty());
+  Undo();
+  EXPECT_EQ(Rows(), ".dot=d ab=first");
+  EXPECT_EQ(Selected(), ".dot");
+}
+
+INSTANTIATE_TEST_SUITE_P(ByDelAndByTheDeleteKey, DotCompTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "DeleteKey" : "Del");
+                         });
+
 TEST_F(ChangesTest, TheDeleteKeyInABoxEditsTheBox) {
   OpenWith(kSample);
   ClickRow(1);
