@@ -1,9 +1,5 @@
 #include "cli/phrase_file_session.h"
 
-#include <unistd.h>
-
-#include <climits>
-
 #include "cli/exit_status.h"
 #include "cli/file_bytes.h"
 #include "phrases/encoding_detector.h"
@@ -12,19 +8,9 @@ namespace cli {
 
 namespace {
 
-// The directory of the running executable, as the editor takes its own.
-std::string ExecutableDirectory() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  if (length <= 0) return ".";
-  const std::string executable(path, static_cast<size_t>(length));
-  const std::string::size_type separator = executable.rfind('/');
-  return separator == 0 ? "/" : executable.substr(0, separator);
-}
-
 PhraseFileLocation LocationOf(const std::string& filePath) {
   if (!filePath.empty()) return {filePath, filePath};
-  return LocatePhraseFile(ExecutableDirectory());
+  return LocatePhraseFile(RunningExecutableDirectory());
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include "cli/file_text.h"
 #include "cli/tool_streams.h"
+#include "location/phrase_file_location.h"
 #include "phrases/phrase_table.h"
-#include "ui/phrase_file_location.h"
 
 namespace cli {
 

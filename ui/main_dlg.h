@@ -4,12 +4,12 @@
 #include <span>
 #include <string>
 
+#include "location/phrase_file_location.h"
 #include "phrases/phrase_table.h"
 #include "phrases/text_encoding.h"
 #include "platform/dialog.h"
 #include "platform/list_control.h"
 #include "ui/find_dlg.h"
-#include "ui/phrase_file_location.h"
 #include "ui/save_questions.h"
 #include "ui/undo_history.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "location/phrase_file_location.h"
 #include "phrases/phrase_table.h"
-#include "ui/phrase_file_location.h"
 
 // What the dialog tells and asks about the phrase file beyond the table: that the start-up
 // Load could not read all of it, and, before a Save replaces it, what the file holds that the

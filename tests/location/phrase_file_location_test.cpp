@@ -1,4 +1,4 @@
-#include "ui/phrase_file_location.h"
+#include "location/phrase_file_location.h"
 
 #include <grp.h>
 #include <sys/stat.h>

@@ -9,6 +9,9 @@ struct PhraseFileLocation {
   std::string savePath;
 };
 
+// The directory of the running executable; "." when the system cannot tell it.
+std::string RunningExecutableDirectory();
+
 // The directories the build installs the executable to: where `cmake --install` puts it and
 // where the package does.
 std::vector<std::string> InstalledBinaryDirectories();

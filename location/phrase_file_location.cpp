@@ -1,10 +1,11 @@
-#include "ui/phrase_file_location.h"
+#include "location/phrase_file_location.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -51,6 +52,15 @@ bool IsDirectory(const std::string& path) {
 }
 
 }  // namespace
+
+std::string RunningExecutableDirectory() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+  if (length <= 0) return ".";
+  const std::string executable(path, static_cast<size_t>(length));
+  const std::string::size_type separator = executable.rfind('/');
+  return separator == 0 ? "/" : executable.substr(0, separator);
+}
 
 std::vector<std::string> InstalledBinaryDirectories() {
   return {TARNEL_INSTALLED_BINARY_DIRECTORY, TARNEL_PACKAGED_BINARY_DIRECTORY};
