@@ -39,7 +39,10 @@ VirtualListView::VirtualListView(DialogWindow& owner, int controlId, QWidget* pa
   m_header->setSectionsClickable(false);
   m_header->setStretchLastSection(false);
   m_header->setSectionResizeMode(QHeaderView::Interactive);
-  connect(m_header, &QHeaderView::sectionResized, this, [this] {
+  connect(m_header, &QHeaderView::sectionResized, this, [this](int column) {
+    // A column dragged wider or narrower moves the phrase column's start, which then still
+    // reaches the list's edge.
+    if (column != m_header->count() - 1) FitLastColumn();
     UpdateScrollBars();
     viewport()->update();
   });
@@ -52,6 +55,8 @@ void VirtualListView::InsertColumn(int column, const QString& caption, int width
   m_columns.insertColumn(column);
   m_columns.setHorizontalHeaderItem(column, new QStandardItem(caption));
   m_header->resizeSection(column, width);
+  if (column == m_header->count() - 1) m_lastColumnWidth = width;
+  FitLastColumn();
   LayoutHeader();
   UpdateScrollBars();
 }
@@ -247,16 +252,28 @@ void VirtualListView::focusOutEvent(QFocusEvent* event) {
 
 void VirtualListView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  // The last column takes what the list gains or gives up in width, so that a wider window
-  // shows more of the longest texts.
-  const int last = m_header->count() - 1;
-  if (last >= 0 && event->oldSize().isValid()) {
-    const int change = event->size().width() - event->oldSize().width();
-    m_header->resizeSection(
-        last, std::max(m_header->sectionSize(last) + change, m_header->minimumSectionSize()));
-  }
+  // The list is first laid out at its template's size. The viewport's resizes come here too,
+  // so the widths are read from the widgets.
+  if (m_templateWidth < 0) m_templateWidth = width();
+  FitLastColumn();
   LayoutHeader();
   UpdateScrollBars();
+}
+
+void VirtualListView::FitLastColumn() {
+  const int last = m_header->count() - 1;
+  if (last < 0 || m_templateWidth < 0) return;
+  // Narrower than its template, the list gives up the width from the last column, so the
+  // columns still end at its edge; wider, the last column reaches the edge, and a wider
+  // window shows more of the longest texts.
+  const int change = width() - m_templateWidth;
+  int lastWidth = m_lastColumnWidth + std::min(change, 0);
+  if (change > 0) {
+    const int others = m_header->length() - m_header->sectionSize(last);
+    lastWidth = std::max(m_lastColumnWidth, viewport()->width() - others);
+  }
+  lastWidth = std::max(lastWidth, m_header->minimumSectionSize());
+  if (lastWidth != m_header->sectionSize(last)) m_header->resizeSection(last, lastWidth);
 }
 
 void VirtualListView::scrollContentsBy(int, int) {

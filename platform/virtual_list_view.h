@@ -73,6 +73,9 @@ class VirtualListView final : public QAbstractScrollArea {
   int WholeRowsVisible() const;
   void UpdateScrollBars();
   void LayoutHeader();
+  // Gives the last column its width for the list's: as inserted at the template's width, what
+  // is left of the list's width beside the other columns when wider.
+  void FitLastColumn();
   void NotifyItemChanged(int32_t item);
 
   DialogWindow& m_owner;
@@ -84,6 +87,8 @@ class VirtualListView final : public QAbstractScrollArea {
   int32_t m_focused = -1;  // the row clicks and keys last went to; the keys move on from it
   int32_t m_selectionMark = -1;
   int m_rowHeight = 20;
+  int m_templateWidth = -1;   // the list's width when first laid out; -1 before
+  int m_lastColumnWidth = 0;  // the last column's width as inserted
   TextCodec m_codec;
 };
 

@@ -50,9 +50,15 @@ TEST_F(MainDialogResizeTest, TheListTakesTheRoomAndTheRestKeepToTheirEdges) {
   dialog.Window()->resize(1200, 800);
   ExpectControlsFollow(338, 254);
   EXPECT_EQ(List()->Header()->sectionSize(0), 80);
-  EXPECT_EQ(List()->Header()->sectionSize(1), 500 + 338) << "the phrase column takes the width";
+  EXPECT_EQ(List()->Header()->length(), List()->viewport()->width())
+      << "the phrase column takes the width, to the list's edge";
   dialog.Window()->resize(900, 560);
   ExpectControlsFollow(38, 14);
+  EXPECT_EQ(List()->Header()->length(), List()->viewport()->width());
+  List()->Header()->resizeSection(0, 120);
+  EXPECT_EQ(List()->Header()->length(), List()->viewport()->width())
+      << "a wider comp column leaves the phrase column the rest";
+  List()->Header()->resizeSection(0, 80);
   dialog.Window()->resize(400, 300);
   EXPECT_EQ(dialog.Window()->size(), QSize(862, 546)) << "no smaller than the template";
   ExpectControlsFollow(0, 0);
