@@ -32,6 +32,8 @@ inline constexpr int kIdsUndoFailed = 42;
 inline constexpr int kIdsFindNotFound = 50;
 inline constexpr int kIdsCharacterNotInEncoding = 60;
 inline constexpr int kIdsOldContentsKept = 70;
+// What tarnel-demo --help writes, on the terminal rather than in a box.
+inline constexpr int kIdsCommandLineHelp = 190;
 
 // Controls of the About box.
 inline constexpr int kIdAboutLink = 1003;

@@ -51,6 +51,15 @@ constexpr platform::StringResource kStrings[] = {
     {kIdsCharacterNotInEncoding,
      "The phrase file is written in %1, which has no code for the character \"%2\" (%3).\nThe "
      "text with it was not taken."},
+    {kIdsCommandLineHelp,
+     "Usage: tarnel-demo [--help | --version]\n"
+     "Edits the user phrase dictionary of an input method, userdef.txt, in a window: a list of "
+     "comps\nand phrases, a comp box, a phrase box and buttons that add, delete, modify and save."
+     "\n\n"
+     "  -h, --help  show this help and exit\n"
+     "  --version   show the version and exit\n\n"
+     "The options of the Qt toolkit, such as -platform and -style, are taken as well.\n"
+     "tarnel-phrases works on the same file from the command line; man tarnel-demo tells more."},
 };
 
 }  // namespace
