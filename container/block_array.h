@@ -8,6 +8,10 @@
 #include "container/allocation.h"
 #include "container/block_directory.h"
 
+// The block capacity of every array made with the default constructor, the phrase table's
+// included: the number of records a block has room for.
+inline constexpr int32_t kBlockCapacity = 500;
+
 // One node of the block list: room for the container's block capacity of records, of which
 // the first `used` are occupied, in index order.
 template <typename Record>
@@ -102,9 +106,9 @@ class CBlockArray {
 
   int32_t m_cursorStart = -1;  // index of the first element of m_cursorBlock; -1 when empty
   int32_t m_count = 0;
-  int32_t m_blockCapacity = 500;  // never changes; at most 65535
-  uint32_t m_freeSlots = 0;       // unoccupied slots over all blocks
-  uint8_t m_compactPercent = 10;  // never changes
+  int32_t m_blockCapacity = kBlockCapacity;  // never changes; at most 65535
+  uint32_t m_freeSlots = 0;                  // unoccupied slots over all blocks
+  uint8_t m_compactPercent = 10;             // never changes
   BlockType* m_cursorBlock = nullptr;
   BlockType* m_firstBlock = nullptr;
   BlockType* m_lastBlock = nullptr;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t kCapacities[] = {1, 2, 3, 4, 5, 7, 8, 16, 500};
+constexpr int32_t kCapacities[] = {1, 2, 3, 4, 5, 7, 8, 16, kBlockCapacity};
 constexpr size_t kMostElements = 4000;
 
 class SmallBlockArray : public CBlockArray<uint32_t> {

@@ -11,14 +11,15 @@
 
 #include "checked_calls.h"
 #include "container/allocation.h"
+#include "container/block_array.h"
 #include "fuzz_support.h"
 #include "phrases/phrase_table.h"
 
 namespace {
 
-// Enough entries for three blocks of 500, so that splits and compactions happen, while the
-// check of the whole table after every step stays cheap.
-constexpr size_t kMostEntries = 1200;
+// Enough entries for a third block, so that splits and compactions happen, while the check
+// of the whole table after every step stays cheap.
+constexpr size_t kMostEntries = kBlockCapacity * 12 / 5;
 
 // Comps come from this alphabet: comp bytes and a few that break the rule.
 constexpr char kCompAlphabet[] =

@@ -81,22 +81,22 @@ INSTANTIATE_TEST_SUITE_P(
         GrowthCase{"FirstAppend", {}, 0, [](Array& a) { return a.Append(kNew); }, 0},
         GrowthCase{"FirstInsertAtZero", {}, 0, [](Array& a) { return a.InsertAt(0, kNew); }, 0},
         GrowthCase{"AppendOntoAFullLastBlock",
-                   {300, 500},
+                   {kBlockCapacity * 3 / 5, kBlockCapacity},
                    0,
                    [](Array& a) { return a.Append(kNew); },
-                   800},
+                   kBlockCapacity * 3 / 5 + kBlockCapacity},
         GrowthCase{"InsertAtTheEndOfAFullLastBlock",
-                   {500},
+                   {kBlockCapacity},
                    0,
-                   [](Array& a) { return a.InsertAt(500, kNew); },
-                   500},
+                   [](Array& a) { return a.InsertAt(kBlockCapacity, kNew); },
+                   kBlockCapacity},
         GrowthCase{"InsertSplittingAFullBlock",
-                   {500, 40},
-                   510,
+                   {kBlockCapacity, 40},
+                   kBlockCapacity + 10,
                    [](Array& a) { return a.InsertAt(200, kNew); },
                    200},
         GrowthCase{"InsertAtTheFrontOfAFullBlock",
-                   {40, 500},
+                   {40, kBlockCapacity},
                    0,
                    [](Array& a) { return a.InsertAt(40, kNew); },
                    40}),
@@ -104,12 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GrowthWithoutANewBlock, AllocatesNothing) {
   Array array;
-  BuildNumberedBlocks(array, {500, 40});
+  BuildNumberedBlocks(array, {kBlockCapacity, 40});
   allocation::FailNth(1, true);
-  EXPECT_EQ(array.InsertAt(510, kNew), 510);
-  EXPECT_EQ(array.Append(kNew + 1), 541);
+  EXPECT_EQ(array.InsertAt(kBlockCapacity + 10, kNew), kBlockCapacity + 10);
+  EXPECT_EQ(array.Append(kNew + 1), kBlockCapacity + 41);
   EXPECT_EQ(allocation::Disarm(), 0u);
-  EXPECT_EQ(BlockSizes(array), (std::vector<uint32_t>{500, 42}));
+  EXPECT_EQ(BlockSizes(array), (std::vector<uint32_t>{kBlockCapacity, 42}));
 }
 
 }  // namespace

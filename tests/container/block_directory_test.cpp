@@ -81,10 +81,11 @@ TEST_P(DirectoryUnderFailures, EveryFailedAllocationLeavesTheArrayAsItWas) {
   EXPECT_EQ(Contents(array), expected);
   // Small capacities make blocks enough to outgrow the directory's first rooms (16 and 32
   // blocks), so that its growth too was failed.
-  EXPECT_GT(blocksMade, capacity < 500 ? 32 : 1);
+  EXPECT_GT(blocksMade, capacity < kBlockCapacity ? 32 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Capacities, DirectoryUnderFailures, ::testing::Values(1, 2, 3, 5, 500),
+INSTANTIATE_TEST_SUITE_P(Capacities, DirectoryUnderFailures,
+                         ::testing::Values(1, 2, 3, 5, kBlockCapacity),
                          [](const ::testing::TestParamInfo<int32_t>& info) {
                            return "Capacity" + std::to_string(info.param);
                          });

@@ -100,7 +100,7 @@ struct WalkPlan {
 };
 
 WalkPlan PlanFor(int32_t capacity) {
-  if (capacity >= 500) return {40000, 250000};
+  if (capacity == kBlockCapacity) return {40000, 250000};
   return {2000 * capacity, 70000};
 }
 
@@ -132,7 +132,8 @@ TEST_P(BlockArrayAtCapacity, AgreesWithTheModelAfterEveryCallOfARandomWalk) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Capacities, BlockArrayAtCapacity, ::testing::Values(1, 2, 3, 5, 500),
+INSTANTIATE_TEST_SUITE_P(Capacities, BlockArrayAtCapacity,
+                         ::testing::Values(1, 2, 3, 5, kBlockCapacity),
                          [](const ::testing::TestParamInfo<int32_t>& info) {
                            return "Capacity" + std::to_string(info.param);
                          });

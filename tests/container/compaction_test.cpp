@@ -112,40 +112,44 @@ TEST(Compact, WithoutASecondBlockChangesNothingAtAll) {
   EXPECT_EQ(single.m_cursorStart, 0);
 }
 
-// A full block B (0 to 499) followed by K of 100 elements; InsertAt(200, X) splits B into
-// B (201) and N (300), and the 899 free slots call for a compaction.
+// A full block B followed by K of 100 elements; an insertion at two fifths of B splits it,
+// and the free slots, 101 short of two blocks, call for a compaction.
 TEST(Compaction, AfterASplitRepacksIntoFullBlocks) {
+  constexpr int32_t kSlot = kBlockCapacity * 2 / 5;
   Array array;
-  for (uint32_t i = 0; i < 600; ++i) array.Append(i);
-  ASSERT_EQ(BlockSizes(array), (std::vector<uint32_t>{500, 100}));
+  for (uint32_t i = 0; i < kBlockCapacity + 100u; ++i) array.Append(i);
+  ASSERT_EQ(BlockSizes(array), (std::vector<uint32_t>{kBlockCapacity, 100}));
   auto* original = array.m_firstBlock;
 
-  EXPECT_EQ(array.InsertAt(200, 100000), 200);
+  EXPECT_EQ(array.InsertAt(kSlot, 100000), kSlot);
 
   EXPECT_EQ(array.calls.policyCalls, 1);
   EXPECT_EQ(array.calls.compactions, 1);
-  EXPECT_EQ(BlockSizes(array), (std::vector<uint32_t>{500, 101}));
+  EXPECT_EQ(BlockSizes(array), (std::vector<uint32_t>{kBlockCapacity, 101}));
   EXPECT_EQ(array.m_firstBlock, original);
-  EXPECT_EQ(array.m_freeSlots, 399u);
+  EXPECT_EQ(array.m_freeSlots, kBlockCapacity - 101u);
   EXPECT_EQ(array.m_cursorBlock, original);
   EXPECT_EQ(array.m_cursorStart, 0);
-  std::vector<uint32_t> expected = Numbers(600);
-  expected.insert(expected.begin() + 200, 100000);
+  std::vector<uint32_t> expected = Numbers(kBlockCapacity + 100);
+  expected.insert(expected.begin() + kSlot, 100000);
   EXPECT_EQ(Contents(array), expected);
   EXPECT_EQ(array.VerifyCompacted(), nullptr);
 }
 
-// Three blocks of 300: removing index 0 leaves 601 free slots for 899 elements.
+// Three blocks filled to three fifths: removing index 0 leaves free slots beyond one block's
+// worth that exceed a tenth of the elements.
 TEST(Compaction, AfterARemovalRepacksIntoFullBlocks) {
+  constexpr uint32_t kUsed = kBlockCapacity * 3 / 5;
   Array array;
-  BuildNumberedBlocks(array, {300, 300, 300});
+  BuildNumberedBlocks(array, {kUsed, kUsed, kUsed});
   array.RemoveAt(0);
   EXPECT_EQ(array.calls.compactions, 1);
-  EXPECT_EQ(BlockSizes(array), (std::vector<uint32_t>{500, 399}));
-  EXPECT_EQ(array.m_freeSlots, 101u);
+  EXPECT_EQ(BlockSizes(array),
+            (std::vector<uint32_t>{kBlockCapacity, 3 * kUsed - 1 - kBlockCapacity}));
+  EXPECT_EQ(array.m_freeSlots, 2 * kBlockCapacity - 3 * kUsed + 1);
   EXPECT_EQ(array.m_cursorBlock, array.m_firstBlock);
   EXPECT_EQ(array.m_cursorStart, 0);
-  std::vector<uint32_t> expected = Numbers(900);
+  std::vector<uint32_t> expected = Numbers(3 * kUsed);
   expected.erase(expected.begin());
   EXPECT_EQ(Contents(array), expected);
   EXPECT_EQ(array.VerifyCompacted(), nullptr);
@@ -174,12 +178,13 @@ TEST_P(CompactionPolicy, IsDueWhenTheSlackBeyondOneBlockExceedsATenthOfTheCount)
 
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, CompactionPolicy,
-    ::testing::Values(PolicyCase{1000, 600, false}, PolicyCase{1000, 601, true},
-                      PolicyCase{5000, 1000, false}, PolicyCase{5000, 1001, true},
-                      // Below one block of free slots never, however few elements there are.
-                      PolicyCase{0, 499, false}, PolicyCase{1, 499, false},
-                      PolicyCase{100000, 499, false}, PolicyCase{0, 500, false},
-                      PolicyCase{0, 501, true}),
+    ::testing::Values(
+        PolicyCase{1000, kBlockCapacity + 100, false}, PolicyCase{1000, kBlockCapacity + 101, true},
+        PolicyCase{5000, kBlockCapacity + 500, false}, PolicyCase{5000, kBlockCapacity + 501, true},
+        // Below one block of free slots never, however few elements there are.
+        PolicyCase{0, kBlockCapacity - 1, false}, PolicyCase{1, kBlockCapacity - 1, false},
+        PolicyCase{100000, kBlockCapacity - 1, false}, PolicyCase{0, kBlockCapacity, false},
+        PolicyCase{0, kBlockCapacity + 1, true}),
     [](const ::testing::TestParamInfo<PolicyCase>& info) {
       return std::to_string(info.param.count) + "Elements" + std::to_string(info.param.freeSlots) +
              "Free";
@@ -187,13 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RemoveAt, PastTheEndDoesNothingAndLeavesTheCursor) {
   Array array;
-  BuildNumberedBlocks(array, {500, 20});
-  array.Locate(510);
-  for (const int32_t index : {520, 521, -1}) array.RemoveAt(index);
-  EXPECT_EQ(BlockSizes(array), (std::vector<uint32_t>{500, 20}));
-  EXPECT_EQ(array.m_cursorStart, 500);
+  BuildNumberedBlocks(array, {kBlockCapacity, 20});
+  array.Locate(kBlockCapacity + 10);
+  for (const int32_t index : {kBlockCapacity + 20, kBlockCapacity + 21, -1}) array.RemoveAt(index);
+  EXPECT_EQ(BlockSizes(array), (std::vector<uint32_t>{kBlockCapacity, 20}));
+  EXPECT_EQ(array.m_cursorStart, kBlockCapacity);
   EXPECT_EQ(array.calls.policyCalls, 0);
-  EXPECT_EQ(Contents(array), Numbers(520));
+  EXPECT_EQ(Contents(array), Numbers(kBlockCapacity + 20));
 }
 
 TEST(RemoveAt, TheOnlyElementEmptiesTheArray) {
@@ -233,7 +238,7 @@ TEST_P(ReleasingRemoval, UnlinksTheBlockAndMovesTheCursorToTheFirst) {
   array.RemoveAt(release.index);
 
   EXPECT_EQ(BlockSizes(array), release.blocksAfter);
-  EXPECT_EQ(array.m_freeSlots, freeBefore - 499);
+  EXPECT_EQ(array.m_freeSlots, freeBefore - (kBlockCapacity - 1));
   EXPECT_EQ(array.m_cursorBlock, array.m_firstBlock);
   EXPECT_EQ(array.m_cursorStart, 0);
   EXPECT_EQ(array.m_firstBlock->prev, nullptr);
@@ -246,9 +251,15 @@ TEST_P(ReleasingRemoval, UnlinksTheBlockAndMovesTheCursorToTheFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, ReleasingRemoval,
-    ::testing::Values(ReleaseCase{"MiddleBlock", {500, 1, 500}, 500, {500, 500}},
-                      ReleaseCase{"FirstBlock", {1, 500, 30}, 0, {500, 30}},
-                      ReleaseCase{"LastBlock", {500, 30, 1}, 530, {500, 30}}),
+    ::testing::Values(ReleaseCase{"MiddleBlock",
+                                  {kBlockCapacity, 1, kBlockCapacity},
+                                  kBlockCapacity,
+                                  {kBlockCapacity, kBlockCapacity}},
+                      ReleaseCase{"FirstBlock", {1, kBlockCapacity, 30}, 0, {kBlockCapacity, 30}},
+                      ReleaseCase{"LastBlock",
+                                  {kBlockCapacity, 30, 1},
+                                  kBlockCapacity + 30,
+                                  {kBlockCapacity, 30}}),
     [](const ::testing::TestParamInfo<ReleaseCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

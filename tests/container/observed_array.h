@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "container/block_array.h"
+
 // Test access to a block array: any block capacity, a count of the calls the array makes
 // through its virtual table, and views of its blocks that do not move the cursor.
 
@@ -21,7 +23,7 @@ struct VirtualCalls {
 template <typename Array>
 class Observed : public Array {
  public:
-  explicit Observed(int32_t blockCapacity = 500) : Array(blockCapacity) {}
+  explicit Observed(int32_t blockCapacity = kBlockCapacity) : Array(blockCapacity) {}
   using Array::RelistBlocks;
 
   bool NeedsCompaction() override {

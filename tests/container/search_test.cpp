@@ -202,7 +202,7 @@ TEST_F(CompSearch, WorksWithoutAnInsertionPoint) {
   EXPECT_EQ(array_.Search(&key, 0, 2, CompareComp, nullptr), -1);
 }
 
-// A table of five blocks: every stored comp is found within the probe bound, and
+// A table of several blocks: every stored comp is found within the probe bound, and
 // every comp between two stored ones gets the index of the later.
 TEST(WholeTableSearch, FindsEveryCompAndPlacesEveryGap) {
   EntryArray array;
@@ -213,7 +213,9 @@ TEST(WholeTableSearch, FindsEveryCompAndPlacesEveryGap) {
     }
   }
   for (const std::string& comp : comps) array.Append(Key(comp));
-  ASSERT_EQ(BlockSizes(array), (std::vector<uint32_t>{500, 500, 500, 500, 28}));
+  std::vector<uint32_t> fullBlocksAndTheRest(comps.size() / kBlockCapacity, kBlockCapacity);
+  fullBlocksAndTheRest.push_back(comps.size() % kBlockCapacity);
+  ASSERT_EQ(BlockSizes(array), fullBlocksAndTheRest);
   int32_t maxProbes = 0;
   for (int32_t n = array.m_count; n > 0; n /= 2) ++maxProbes;  // floor(log2 n) + 1
 

@@ -60,7 +60,7 @@ TEST_P(SwapTest, ExchangesTheElementsWithoutAllocatingAndBothArraysWorkOn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Capacities, SwapTest, testing::Values(1, 2, 3, 5, 500));
+INSTANTIATE_TEST_SUITE_P(Capacities, SwapTest, testing::Values(1, 2, 3, 5, kBlockCapacity));
 
 TEST(SwapTest, RefusesArraysOfDifferentCapacities) {
   Array array(3);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "container/allocation.h"
+#include "container/block_array.h"
 #include "phrases/phrase_table.h"
 #include "table_contents.h"
 #include "test_files.h"
@@ -98,14 +99,17 @@ std::string CompBefore(int number) {
 const KeyedCase kKeyedCases[] = {
     // The copy, the block directory's first room, a block and its items.
     {"AddToTheEmptyTable", 0, [](CPhraseTable& t) { return t.Add("abc", "x"); }, 4},
-    {"AddAfterAFullBlock", 500, [](CPhraseTable& t) { return t.Add("zzzz", "x"); }, 3},
-    {"AddIntoABlockWithRoom", 400, [](CPhraseTable& t) { return t.Add("aaaaz", "x"); }, 1},
-    {"AddSplittingAFullBlock", 500,
-     [](CPhraseTable& t) { return t.Add(CompBefore(250).c_str(), "x"); }, 3},
-    // Blocks of 500, 500 and 100: the split brings the free slots to 899, enough to compact.
-    {"AddSplittingAndCompacting", 1100,
+    {"AddAfterAFullBlock", kBlockCapacity, [](CPhraseTable& t) { return t.Add("zzzz", "x"); }, 3},
+    {"AddIntoABlockWithRoom", kBlockCapacity * 4 / 5,
+     [](CPhraseTable& t) { return t.Add("aaaaz", "x"); }, 1},
+    {"AddSplittingAFullBlock", kBlockCapacity,
+     [](CPhraseTable& t) { return t.Add(CompBefore(kBlockCapacity / 2).c_str(), "x"); }, 3},
+    // Two full blocks and one of 100: the split leaves the free slots 101 short of two blocks,
+    // enough to compact.
+    {"AddSplittingAndCompacting", 2 * kBlockCapacity + 100,
      [](CPhraseTable& t) { return t.Add(CompBefore(1).c_str(), "x"); }, 3},
-    {"Modify", 600, [](CPhraseTable& t) { return t.Modify(GeneratedComp(550).c_str(), "y"); }, 1},
+    {"Modify", kBlockCapacity + 100,
+     [](CPhraseTable& t) { return t.Modify(GeneratedComp(kBlockCapacity + 50).c_str(), "y"); }, 1},
 };
 
 std::vector<KeyedRun> KeyedRuns() {

@@ -12,13 +12,13 @@
 
 #include "child_process.h"
 #include "container/allocation.h"
+#include "container/block_array.h"
 #include "phrases/phrase_table.h"
 #include "test_files.h"
 
 namespace {
 
 constexpr int64_t kMegabyte = 1024 * 1024;
-constexpr int32_t kBlockCapacity = 500;
 
 // The peak resident size of this process so far.
 int64_t PeakResidentBytes() {
@@ -82,8 +82,8 @@ class LargeFile : public testing::Test {
     return result;
   }
 
-  // A phrase copy per entry, a block and its items per 500 entries, and the room of the block
-  // directory, which holds 16 blocks at first and doubles when full; nothing else.
+  // A phrase copy per entry, a block and its items per kBlockCapacity entries, and the room of the
+  // block directory, which holds 16 blocks at first and doubles when full; nothing else.
   static uint64_t AllocationsToKeep(int64_t entries) {
     const int64_t blocks = (entries + kBlockCapacity - 1) / kBlockCapacity;
     int64_t rooms = blocks > 0 ? 1 : 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "container/allocation.h"
+#include "container/block_array.h"
 #include "free_counter.h"
 #include "table_contents.h"
 
@@ -318,7 +319,7 @@ TEST(PhraseTableFileComps, InsertSortedLeavesAPresentCompsEntryWithTheCaller) {
 // never an index.
 struct ExhaustionCase {
   const char* name;
-  int entries;      // 0: the first block must be made; 500: the full block must split
+  int entries;      // 0: the first block must be made; a block's worth: the full block must split
   int allocations;  // how many an Add makes there
 };
 
@@ -348,7 +349,7 @@ TEST_P(AddWithoutMemory, ChangesNothingAndLeaksNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Memory, AddWithoutMemory,
                          testing::Values(ExhaustionCase{"IntoTheEmptyTable", 0, 3},
-                                         ExhaustionCase{"IntoAFullBlock", 500, 3}),
+                                         ExhaustionCase{"IntoAFullBlock", kBlockCapacity, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ModifyWithoutMemory, KeepsTheOldPhrase) {
