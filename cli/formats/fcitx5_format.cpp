@@ -1,18 +1,26 @@
-// fcitx5's QuickPhrase files: one entry a line, the key, one space and the phrase. fcitx5 reads
-// the key up to the first blank and the phrase as the rest of the line, blanks around it
-// trimmed.
+// fcitx5's QuickPhrase files: one entry a line, the key, one space and the phrase. fcitx5 trims
+// the line's white space, takes the key up to the first white space and the phrase from the
+// next character on. A phrase that begins and ends with a double quote loses the two quotes, and
+// inside it `\"` stands for a quote; in every phrase `\\` stands for a backslash and `\n` for a
+// line break, and a line with any other backslash (one at the end too) gives no phrase at all.
 #include <algorithm>
 
 #include "cli/formats/phrase_formats.h"
+#include "phrases/utf8.h"
 
 namespace cli {
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
+// What fcitx5 trims from a line and splits the key from the phrase at.
+constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
+bool IsWhiteSpace(char c) {
+  return kWhiteSpace.find(c) != std::string_view::npos;
+}
+
+bool IsQuoted(std::string_view phrase) {
+  return phrase.size() >= 2 && phrase.front() == '"' && phrase.back() == '"';
 }
 
 class Fcitx5Writer : public PhraseWriter {
@@ -22,7 +30,16 @@ class Fcitx5Writer : public PhraseWriter {
   void Write(std::string_view comp, std::string_view phrase) override {
     m_line.assign(comp);
     m_line.push_back(' ');
-    m_line.append(phrase);
+    // Quotes keep the blanks at the ends that the trimming would take, and the quotes of a
+    // phrase that has its own at both ends.
+    const bool quoted =
+        IsWhiteSpace(phrase.front()) || IsWhiteSpace(phrase.back()) || IsQuoted(phrase);
+    if (quoted) m_line.push_back('"');
+    for (const char c : phrase) {
+      if (c == '\\' || (quoted && c == '"')) m_line.push_back('\\');
+      m_line.push_back(c);
+    }
+    if (quoted) m_line.push_back('"');
     m_line.push_back('\n');
     Put(m_line);
   }
@@ -31,14 +48,41 @@ class Fcitx5Writer : public PhraseWriter {
   const char* FormatRefusal(std::string_view comp, std::string_view phrase) const override {
     if (comp.empty()) return "fcitx5 cannot carry an empty key";
     if (phrase.empty()) return "fcitx5 cannot carry an empty phrase";
-    if (IsBlank(phrase.front()) || IsBlank(phrase.back())) {
-      return "fcitx5 trims the blanks at the ends of the phrase";
-    }
     return nullptr;
   }
 
   std::string m_line;  // kept, so that its room is made once
 };
+
+// The phrase fcitx5 reads from the rest of a line after the key, or the reason it reads none.
+bool DecodePhrase(std::string_view written, std::string* phrase, std::string* problem) {
+  const bool quoted = IsQuoted(written);
+  if (quoted) written = written.substr(1, written.size() - 2);
+  phrase->clear();
+  for (size_t at = 0; at < written.size(); ++at) {
+    if (written[at] != '\\') {
+      phrase->push_back(written[at]);
+      continue;
+    }
+    if (++at == written.size()) {
+      *problem =
+          "fcitx5 reads no phrase from a line that ends in a lone \"\\\" (\"\\\\\" "
+          "stands for a backslash)";
+      return false;
+    }
+    const char escaped = written[at];
+    if (escaped == '\\' || (quoted && escaped == '"')) {
+      phrase->push_back(escaped);
+    } else if (escaped == 'n') {
+      phrase->push_back('\n');
+    } else {
+      *problem = std::string("fcitx5 reads no phrase from a line with \"\\") + escaped +
+                 "\", which stands for nothing (\"\\\\\" stands for a backslash)";
+      return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -48,18 +92,26 @@ std::unique_ptr<PhraseWriter> MakeFcitx5Writer(TextSink& sink) {
 
 void ReadFcitx5(std::string_view text, ImportedRecords* imported) {
   ForEachLine(text, [&](std::string_view line, int64_t number) {
-    const size_t keyStart = line.find_first_not_of(kBlanks);
+    const size_t keyStart = line.find_first_not_of(kWhiteSpace);
     if (keyStart == std::string_view::npos) return;
-    const size_t keyEnd = std::min(line.find_first_of(kBlanks, keyStart), line.size());
-    const size_t phraseStart = line.find_first_not_of(kBlanks, keyEnd);
+    line = line.substr(keyStart, line.find_last_not_of(kWhiteSpace) + 1 - keyStart);
+    const size_t keyEnd = std::min(line.find_first_of(kWhiteSpace), line.size());
+    const size_t phraseStart = line.find_first_not_of(kWhiteSpace, keyEnd);
     if (phraseStart == std::string_view::npos) {
       imported->problems.push_back({number, "no phrase after the key"});
       return;
     }
-    const size_t phraseEnd = line.find_last_not_of(kBlanks) + 1;
-    imported->records.push_back({std::string(line.substr(keyStart, keyEnd - keyStart)),
-                                 std::string(line.substr(phraseStart, phraseEnd - phraseStart)),
-                                 number});
+    if (!IsValidUtf8(line)) {
+      imported->problems.push_back({number, "fcitx5 reads no line that is not UTF-8"});
+      return;
+    }
+    ImportRecord record{std::string(line.substr(0, keyEnd)), std::string(), number};
+    std::string problem;
+    if (!DecodePhrase(line.substr(phraseStart), &record.phrase, &problem)) {
+      imported->problems.push_back({number, problem});
+      return;
+    }
+    imported->records.push_back(std::move(record));
   });
 }
 

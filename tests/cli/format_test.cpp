@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/formats/phrase_formats.h"
 #include "tool_run.h"
 
 namespace {
@@ -18,6 +19,7 @@ const std::string kHardPhrases =
     "ctl = a\x01\x1B[1m\x7F\r\n"
     "empty = \r\n"
     "hash = #tag\r\n"
+    "qq = \"quoted\"\r\n"
     "quote = say \"hi\", \\\"\r\n"
     "slash = C:\\new\r\n"
     "tab = a\tb\r\n"
@@ -42,7 +44,7 @@ struct RoundTripCase {
 // carry, which export names.
 TEST_F(FormatTest, ExportThenImportGivesTheSameTable) {
   const RoundTripCase cases[] = {
-      {"fcitx5", {"cr", "empty", "trail"}},
+      {"fcitx5", {"cr", "empty"}},
       {"rime", {"cr", "empty", "hash", "tab"}},
       {"tsv", {"cr", "tab"}},
       {"csv", {"cr"}},
@@ -60,7 +62,7 @@ TEST_F(FormatTest, ExportThenImportGivesTheSameTable) {
                                    result.err.find('\n', leftOut.size()) + 1 - leftOut.size());
     }
     EXPECT_EQ(result.err, leftOut);
-    const std::string carried = std::to_string(11 - row.leftOut.size());
+    const std::string carried = std::to_string(12 - row.leftOut.size());
     EXPECT_EQ(result.out, "out: " + carried + " entries written, " +
                               std::to_string(row.leftOut.size()) + " left out\n");
     std::remove(m_directory.File("back.txt").c_str());
@@ -95,6 +97,92 @@ TEST_F(FormatTest, WritesEachFormat) {
     EXPECT_EQ(result.out, row.written);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 0);
+  }
+}
+
+class StringSink : public cli::TextSink {
+ public:
+  void Put(std::string_view text) override { bytes.append(text); }
+  std::string bytes;
+};
+
+struct Fcitx5LineCase {
+  const char* name;
+  std::string phrase;
+  std::string line;  // as written after the key and a space, without the line end
+};
+
+// fcitx5 trims a line, takes a phrase with a double quote at both ends without them, and
+// decodes \\, \n and, between such quotes, \" (checked against fcitx5 itself); each phrase is
+// written so that this reading gives it back.
+TEST(Fcitx5Format, WritesWhatFcitx5ReadsBack) {
+  const Fcitx5LineCase cases[] = {
+      {"Backslashes", "C:\\new\\tmp", "C:\\\\new\\\\tmp"},
+      {"BackslashAndN", "literal \\n here", "literal \\\\n here"},
+      {"TwoBackslashes", "a\\\\b", "a\\\\\\\\b"},
+      {"QuotesAtBothEnds", "\"quoted\"", "\"\\\"quoted\\\"\""},
+      {"QuoteInside", "say \"hi\"", "say \"hi\""},
+      {"OneQuote", "\"", "\""},
+      {"LeadingBlanks", "  lead", "\"  lead\""},
+      {"TrailingBlanks", "trailing spaces  ", "\"trailing spaces  \""},
+      {"TabAtTheEnd", "a\t", "\"a\t\""},
+      {"TabInside", "a\tb", "a\tb"},
+      {"HashAtTheStart", "#tag", "#tag"},
+      {"BackslashAtTheEnd", "\\", "\\\\"},
+      {"BlanksAndABackslash", " \\ ", "\" \\\\ \""},
+  };
+  for (const Fcitx5LineCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    StringSink sink;
+    const std::unique_ptr<cli::PhraseWriter> writer =
+        cli::MakePhraseWriter(cli::PhraseFormat::kFcitx5, sink);
+    ASSERT_EQ(writer->Refusal("k", row.phrase), nullptr);
+    writer->Write("k", row.phrase);
+    EXPECT_EQ(sink.bytes, "k " + row.line + "\n");
+    const cli::ImportedRecords read =
+        cli::ReadPhraseRecords(cli::PhraseFormat::kFcitx5, sink.bytes);
+    ASSERT_EQ(read.records.size(), 1u);
+    EXPECT_EQ(read.records[0].phrase, row.phrase);
+  }
+}
+
+struct Fcitx5ReadCase {
+  const char* name;
+  std::string line;
+  std::string phrase;   // what fcitx5 commits
+  std::string problem;  // or why it takes no phrase from the line
+};
+
+TEST(Fcitx5Format, ReadsALineAsFcitx5Does) {
+  const Fcitx5ReadCase cases[] = {
+      {"Unquoted", "k   a \"b\" c  \r", "a \"b\" c", ""},
+      {"QuotedKeepsBlanks", "k \"  x  \"", "  x  ", ""},
+      {"QuotesAtBothEndsOnly", "k \"a\"b\"", "a\"b", ""},
+      {"EscapedLineBreak", "k a\\nb", "a\nb", ""},
+      {"EscapedQuoteOutsideQuotes", "k a\\\"b", "",
+       "fcitx5 reads no phrase from a line with \"\\\"\", which stands for nothing (\"\\\\\" "
+       "stands for a backslash)"},
+      {"UnknownEscape", "k C:\\new\\tmp", "",
+       "fcitx5 reads no phrase from a line with \"\\t\", which stands for nothing (\"\\\\\" "
+       "stands for a backslash)"},
+      {"LoneBackslashAtTheEnd", "\\backslash \\", "",
+       "fcitx5 reads no phrase from a line that ends in a lone \"\\\" (\"\\\\\" stands for a "
+       "backslash)"},
+      {"NoPhrase", "  k  ", "", "no phrase after the key"},
+      {"NotUtf8", "k \xFF", "", "fcitx5 reads no line that is not UTF-8"},
+  };
+  for (const Fcitx5ReadCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    const cli::ImportedRecords read = cli::ReadPhraseRecords(cli::PhraseFormat::kFcitx5, row.line);
+    if (row.problem.empty()) {
+      ASSERT_EQ(read.records.size(), 1u);
+      EXPECT_EQ(read.records[0].phrase, row.phrase);
+      EXPECT_TRUE(read.problems.empty());
+    } else {
+      EXPECT_TRUE(read.records.empty());
+      ASSERT_EQ(read.problems.size(), 1u);
+      EXPECT_EQ(read.problems[0].message, row.problem);
+    }
   }
 }
 
