@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "cli/display_text.h"
+#include "cli/file_text.h"
+#include "cli/line_diagnosis.h"
 
 namespace cli {
 
@@ -29,12 +31,15 @@ int32_t IndexOfComp(CPhraseTable& table, std::string_view comp) {
 std::string RefusalInWords(int32_t result, const std::string& comp, const std::string& phrase) {
   if (comp.empty()) return "the comp is empty";
   if (result == CPhraseTable::kBadComp) {
-    return InQuotes(DisplayText(comp, kShownLineCharacters)) +
-           " is no comp: a comp has 1 to 20 of the characters a-z, \".\" and \"-\" and does not "
-           "begin with \".\"";
+    static const FileText kUtf8(TextEncoding::kUtf8);
+    return WhyCompIsInvalid(comp, kUtf8);
   }
   if (phrase.size() > static_cast<size_t>(CPhraseTable::kMaxPhraseLen)) {
     return "the phrase is longer than 1000 bytes (" + std::to_string(phrase.size()) + ")";
+  }
+  if (!phrase.empty() && CPhraseTable::IsBlank(phrase[0])) {
+    return "the phrase begins with a blank (a space or a tab), which the phrase file does not "
+           "keep: the blanks after \"=\" are read as part of the separator";
   }
   if (!CPhraseTable::IsKeepablePhrase(phrase.c_str())) {
     return "the phrase holds a line break or a Ctrl-Z, which the phrase file cannot keep";

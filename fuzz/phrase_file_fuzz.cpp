@@ -1,7 +1,7 @@
 // The phrase file: load, save and load again gives the same table, and saving that gives the
 // same bytes; loading into a table with entries merges the file into them. A table built by Add
-// round-trips too, except where the format cannot carry a phrase: leading blanks are lost on
-// loading, and a LF or a Ctrl-Z cuts the file apart.
+// round-trips too: Add refuses what the file cannot give back (leading blanks, which loading
+// takes for the separator, and a LF, a CR or a Ctrl-Z, which cut the file apart).
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -106,20 +106,16 @@ void AddSaveLoad(FuzzInput& input) {
   }
   Entries expected;
   for (const auto& [comp, phrase] : EntriesOf(table)) {
-    Require(phrase.find_first_of("\n\r\x1A") == std::string::npos,
+    Require(phrase.find_first_of("\n\r\x1A") == std::string::npos &&
+                (phrase.empty() || !CPhraseTable::IsBlank(phrase[0])),
             "Add took a phrase that the file cannot give back");
-    expected.emplace_back(comp,
-                          phrase.substr(std::min(phrase.find_first_not_of(" \t"), phrase.size())));
+    expected.emplace_back(comp, phrase);
   }
   const std::string saved = SaveAndReload(table, expected, "first");
   CPhraseTable reloaded;
   reloaded.Load((ScratchDirectory() + "/first").c_str());
   const std::string resaved = SaveAndReload(reloaded, expected, "second");
-  bool blanksLost = false;
-  for (const auto& [comp, phrase] : EntriesOf(table)) {
-    blanksLost = blanksLost || (!phrase.empty() && (phrase[0] == ' ' || phrase[0] == '\t'));
-  }
-  Require(blanksLost || resaved == saved, "saving the reloaded table gave other bytes");
+  Require(resaved == saved, "saving the reloaded table gave other bytes");
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ bool ModelValidComp(const std::string& comp) {
 
 // At most 1000 bytes, none of them a LF, CR or Ctrl-Z, which the file cannot keep.
 bool ModelValidPhrase(const std::string& phrase) {
-  return phrase.size() <= 1000 && phrase.find_first_of("\n\r\x1a") == std::string::npos;
+  const bool leadingBlank = !phrase.empty() && (phrase[0] == ' ' || phrase[0] == '\t');
+  return phrase.size() <= 1000 && !leadingBlank &&
+         phrase.find_first_of("\n\r\x1a") == std::string::npos;
 }
 
 // The comp order: bytes as signed chars, a proper prefix first. std::string compares bytes as

@@ -45,12 +45,8 @@ char* FormatLine(const PhraseEntry& entry, char* out) {
   return out + 2;
 }
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
 const char* SkipBlanks(const char* text) {
-  while (IsBlank(*text)) ++text;
+  while (CPhraseTable::IsBlank(*text)) ++text;
   return text;
 }
 

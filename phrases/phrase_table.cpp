@@ -25,7 +25,7 @@ int32_t CPhraseTable::IsValidPhrase(const char* phrase) {
 }
 
 int32_t CPhraseTable::IsKeepablePhrase(const char* phrase) {
-  return std::strpbrk(phrase, "\n\r\x1a") == nullptr ? 1 : 0;
+  return !IsBlank(phrase[0]) && std::strpbrk(phrase, "\n\r\x1a") == nullptr ? 1 : 0;
 }
 
 char* CPhraseTable::CopyPhrase(const char* text, int32_t length) {

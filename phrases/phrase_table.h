@@ -42,12 +42,14 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   }
   static int32_t IsValidComp(const char* comp);
   static int32_t IsValidPhrase(const char* phrase);
-  // 1 when the phrase holds no LF, CR or Ctrl-Z (0x1A): written into the file, a LF would end
-  // the entry's line and make a new entry of the rest, a CR reads as a line end to most other
-  // programs, and a Ctrl-Z ends the file for the next Load. Every other byte comes back from
-  // the file as it was written, tabs and other control bytes included (a NUL cannot be in a
-  // text at all).
+  // 1 when the phrase holds no LF, CR or Ctrl-Z (0x1A) and does not begin with a blank (space
+  // or tab): written into the file, a LF would end the entry's line and make a new entry of the
+  // rest, a CR reads as a line end to most other programs, a Ctrl-Z ends the file for the next
+  // Load, and the blanks after "=" belong to the separator when the file is read. Every other
+  // byte comes back from the file as it was written, tabs and other control bytes included (a
+  // NUL cannot be in a text at all).
   static int32_t IsKeepablePhrase(const char* phrase);
+  static int32_t IsBlank(char c) { return c == ' ' || c == '\t' ? 1 : 0; }
 
   // Stores a built entry at its place in comp order. Returns its index, kNotFound when its
   // comp is present, or kNoMemory when no block could be had. Only on success does the table

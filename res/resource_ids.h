@@ -26,6 +26,7 @@ inline constexpr int kIdsFileReadIncomplete = 28;
 inline constexpr int kIdsSaveOverIncompleteFile = 29;
 inline constexpr int kIdsSaveDropsLine = 30;
 inline constexpr int kIdsSaveDropsLines = 31;
+inline constexpr int kIdsPhraseBeginsWithBlank = 32;
 inline constexpr int kIdsSaveChanges = 40;
 inline constexpr int kIdsLinkNotOpened = 41;
 inline constexpr int kIdsUndoFailed = 42;

@@ -23,6 +23,10 @@ constexpr platform::StringResource kStrings[] = {
     {kIdsPhraseNotKeepable,
      "The phrase holds a line break or a control character that the phrase file cannot keep.\n"
      "Remove it from the phrase and try again."},
+    {kIdsPhraseBeginsWithBlank,
+     "The phrase begins with a space or a tab, which the phrase file cannot keep: when the file "
+     "is read again, the blanks after \"=\" are dropped.\nRemove the blanks at the start of "
+     "the phrase and try again."},
     {kIdsFileChanged,
      "The phrase file was changed by another program since it was loaded.\nSaving replaces "
      "those changes with the list. Save anyway?"},

@@ -45,9 +45,13 @@ void CopyBounded(char* buffer, int32_t size, const char* text, int32_t length) {
 // Tells why the table refused the texts of the boxes: a phrase that the file cannot keep has a
 // message of its own, since the general one lists only the comp rules and the lengths.
 void TellRefusedInput(int32_t result, const char* phrase) {
-  const bool unkeepable =
-      result == CPhraseTable::kBadPhrase && !CPhraseTable::IsKeepablePhrase(phrase);
-  ShowMessageBox(unkeepable ? kIdsPhraseNotKeepable : kIdsInputError, MessageBoxStyle::kOk);
+  int message = kIdsInputError;
+  if (result == CPhraseTable::kBadPhrase && CPhraseTable::IsBlank(phrase[0])) {
+    message = kIdsPhraseBeginsWithBlank;
+  } else if (result == CPhraseTable::kBadPhrase && !CPhraseTable::IsKeepablePhrase(phrase)) {
+    message = kIdsPhraseNotKeepable;
+  }
+  ShowMessageBox(message, MessageBoxStyle::kOk);
 }
 
 }  // namespace

@@ -170,8 +170,8 @@ TEST_F(CommandTest, GetAddSetDel) {
       "ty = thank you\r\n"
       "zh = \xE4\xBD\xA0\xE5\xA5\xBD\r\n";
   const std::string badComp =
-      "tarnel-phrases: userdef.txt: \"Hw\" is no comp: a comp has 1 to 20 of the characters "
-      "a-z, \".\" and \"-\" and does not begin with \".\"\n";
+      "tarnel-phrases: userdef.txt: the comp has \"H\", a character outside a-z, \".\" and "
+      "\"-\"\n";
   const std::string f = "--file=userdef.txt";
   RunCases(
       {
@@ -209,6 +209,34 @@ TEST_F(CommandTest, GetAddSetDel) {
            2,
            "",
            "tarnel-phrases: userdef.txt: the phrase is longer than 1000 bytes (1001)\n",
+           kPhrases},
+          {"AddLeadingBlanks",
+           {"add", f, "lspp", "  two leading"},
+           2,
+           "",
+           "tarnel-phrases: userdef.txt: the phrase begins with a blank (a space or a tab), which "
+           "the phrase file does not keep: the blanks after \"=\" are read as part of the "
+           "separator\n",
+           kPhrases},
+          {"AddLongComp",
+           {"add", f, std::string(21, 'a'), "x"},
+           2,
+           "",
+           "tarnel-phrases: userdef.txt: the comp is longer than 20 bytes (21)\n",
+           kPhrases},
+          {"AddLeadingDot",
+           {"add", f, ".ab", "x"},
+           2,
+           "",
+           "tarnel-phrases: userdef.txt: the comp begins with \".\"\n",
+           kPhrases},
+          {"SetLeadingTab",
+           {"set", f, "ty", "\tthanks"},
+           2,
+           "",
+           "tarnel-phrases: userdef.txt: the phrase begins with a blank (a space or a tab), which "
+           "the phrase file does not keep: the blanks after \"=\" are read as part of the "
+           "separator\n",
            kPhrases},
           {"Set",
            {"set", f, "ty", "thanks a lot"},

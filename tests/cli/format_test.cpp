@@ -206,6 +206,19 @@ TEST_F(FormatTest, ImportTellsEachRecordThatMakesNoEntry) {
        "tarnel-phrases: in:4: no phrase after the key\n"
        "tarnel-phrases: in:5: left out \"long\": the phrase is longer than 1000 bytes (1001)\n",
        "ty = thank you\r\n"},
+      {"ReasonsForRefusedRecords",
+       "fcitx5",
+       "slightly_smiling_face x\n" + std::string(21, 'a') + " x\nlead \"  two leading\"\n",
+       {},
+       "tarnel-phrases: in:1: left out \"slightly_smiling_face\": the comp has \"_\", a "
+       "character outside a-z, \".\" and \"-\"\n"
+       "tarnel-phrases: in:2: left out \"" +
+           std::string(21, 'a') +
+           "\": the comp is longer than 20 bytes (21)\n"
+           "tarnel-phrases: in:3: left out \"lead\": the phrase begins with a blank (a space or a "
+           "tab), which the phrase file does not keep: the blanks after \"=\" are read as part "
+           "of the separator\n",
+       "<missing>"},
       {"CsvWithByteOrderMark",
        "csv",
        "\xEF\xBB\xBF"
@@ -227,8 +240,8 @@ TEST_F(FormatTest, ImportTellsEachRecordThatMakesNoEntry) {
        "comp\tphrase\r\nty\tthank you\r\nnotab\r\n1a\tx\r\n",
        {},
        "tarnel-phrases: in:3: expected comp<TAB>phrase, one tab\n"
-       "tarnel-phrases: in:4: left out \"1a\": \"1a\" is no comp: a comp has 1 to 20 of the "
-       "characters a-z, \".\" and \"-\" and does not begin with \".\"\n",
+       "tarnel-phrases: in:4: left out \"1a\": the comp has \"1\", a character outside a-z, "
+       "\".\" and \"-\"\n",
        "ty = thank you\r\n"},
       {"Csv",
        "csv",

@@ -128,14 +128,15 @@ TEST_F(PhraseFileTest, EveryBytePhrasesMayHoldComesBackFromTheFile) {
   }
 }
 
-TEST_F(PhraseFileTest, LeadingBlanksOfAPhraseAreSavedButNotLoaded) {
+TEST_F(PhraseFileTest, LeadingBlanksOfAPhraseAreRefusedSinceLoadWouldDropThem) {
   CPhraseTable table;
-  ASSERT_EQ(table.Add("abc", "  x"), 0);
-  ASSERT_EQ(table.Save(FilePath().c_str()), 1);
-  EXPECT_EQ(ReadFileBytes(FilePath()), "abc =   x\r\n");
+  EXPECT_EQ(table.Add("abc", "  x"), CPhraseTable::kBadPhrase);
+  ASSERT_EQ(table.Add("abc", "x"), 0);
+  EXPECT_EQ(table.Modify("abc", "\tx"), CPhraseTable::kBadPhrase);
+  WriteFileBytes(FilePath(), "abc =   x\r\n");
   CPhraseTable loaded;
   ASSERT_EQ(loaded.Load(FilePath().c_str()), 1);
-  EXPECT_EQ(ContentsOf(loaded), (Contents{{"abc", "x"}}));
+  EXPECT_EQ(ContentsOf(loaded), (Contents{{"abc", "x"}})) << "the file's bytes stay as they are";
 }
 
 TEST_F(PhraseFileTest, EmptyTableSavesAnEmptyFile) {

@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"OtherControlBytes", "\x01\x1b\x7f", 1},
                     RuleCase{"LineFeed", "x\nevil = injected", 0},
                     RuleCase{"CarriageReturn", "x\r", 0}, RuleCase{"CtrlZ", "\x1a", 0},
+                    RuleCase{"LeadingSpace", " x", 0}, RuleCase{"LeadingTab", "\tx", 0},
+                    RuleCase{"BlanksOnly", "  ", 0}, RuleCase{"BlanksAfterTheStart", "x \t", 1},
                     RuleCase{"ThousandBytes", std::string(1000, 'x'), 1},
                     RuleCase{"ThousandOneBytes", std::string(1001, 'x'), 0},
                     RuleCase{"MultiByteCharactersCountTheirBytes",

@@ -99,13 +99,15 @@ INSTANTIATE_TEST_SUITE_P(
 struct PastedPhrase {
   const char* name;
   const char* text;
+  int message;  // the one that tells why
 };
 
 void PrintTo(const PastedPhrase& pasted, std::ostream* out) {
   *out << pasted.name;
 }
 
-// A phrase pasted with a line break or a Ctrl-Z would not come back from the file whole.
+// A phrase pasted with a line break or a Ctrl-Z would not come back from the file whole, one
+// beginning with blanks would lose them.
 class UnkeepablePhraseTest : public MainDialogTest,
                              public testing::WithParamInterface<PastedPhrase> {
  protected:
@@ -125,18 +127,19 @@ TEST_P(UnkeepablePhraseTest, IsRefusedByAddAndModifyWithItsOwnMessage) {
   Click(kIdModify);
   Type(kIdCompEdit, "new");
   Click(kIdAdd);
-  EXPECT_EQ(messages, std::vector<QString>(2, Message(kIdsPhraseNotKeepable)));
+  EXPECT_EQ(messages, std::vector<QString>(2, Message(GetParam().message)));
   Click(kIdSave);
   EXPECT_EQ(PhraseFile(), kSample);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, UnkeepablePhraseTest,
-                         testing::Values(PastedPhrase{"LineFeed", "x\nevil = injected"},
-                                         PastedPhrase{"CarriageReturn", "x\ry"},
-                                         PastedPhrase{"CtrlZ", "x\x1ay"}),
-                         [](const testing::TestParamInfo<PastedPhrase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, UnkeepablePhraseTest,
+    testing::Values(PastedPhrase{"LineFeed", "x\nevil = injected", kIdsPhraseNotKeepable},
+                    PastedPhrase{"CarriageReturn", "x\ry", kIdsPhraseNotKeepable},
+                    PastedPhrase{"CtrlZ", "x\x1ay", kIdsPhraseNotKeepable},
+                    PastedPhrase{"LeadingBlanks", "  two leading", kIdsPhraseBeginsWithBlank},
+                    PastedPhrase{"LeadingTab", "\tx", kIdsPhraseBeginsWithBlank}),
+    [](const testing::TestParamInfo<PastedPhrase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainDialogTest, AddOfAPresentCompAsksAndCancelChangesNothing) {
   OpenWith(kSample);

@@ -184,6 +184,7 @@ int main(int argc, char** argv) {
       {kIdsCompNotFound, MessageBoxStyle::kOk},
       {kIdsSaveFailed, MessageBoxStyle::kOk},
       {kIdsPhraseNotKeepable, MessageBoxStyle::kOk},
+      {kIdsPhraseBeginsWithBlank, MessageBoxStyle::kOk},
       {kIdsFileChanged, MessageBoxStyle::kQuestionOkCancel},
       {kIdsFileReadIncomplete, MessageBoxStyle::kOk},
       {kIdsSaveOverIncompleteFile, MessageBoxStyle::kQuestionOkCancel},
