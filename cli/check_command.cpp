@@ -81,8 +81,16 @@ int CheckFile(const std::string& path, const std::string& encoding, const ToolSt
 int RunCheck(const CommonOptions& common, const std::vector<std::string>& files,
              const ToolStreams& streams) {
   std::vector<std::string> paths = files;
-  if (paths.empty())
-    paths.push_back(PhraseFileSession(common.file, common.encoding, streams).LoadPath());
+  if (paths.empty()) {
+    const PhraseFileSession session(common.file, common.encoding, streams);
+    // Before the first Save there is nothing to check.
+    if (session.IsEditorsFile() && !FileIdentity::OfPath(session.LoadPath().c_str()).exists) {
+      WriteText(streams.out,
+                session.SavePath() + ": does not exist yet; the first change makes it\n");
+      return kExitSuccess;
+    }
+    paths.push_back(session.LoadPath());
+  }
   int status = kExitSuccess;
   for (const std::string& path : paths)
     status = std::max(status, CheckFile(path, common.encoding, streams));

@@ -54,6 +54,9 @@ struct ImportOptions {
   std::vector<std::string> inputs;
   bool preferTheirs = false;
   bool lowercase = false;
+  std::string inputEncoding = "auto";  // or utf-8, gb18030, big5
+  HeaderRow header = HeaderRow::kGuess;
+  bool joinSyllables = false;  // rime codes "bo hua" taken as "bohua"
 };
 int RunImport(const CommonOptions& common, const ImportOptions& options,
               const ToolStreams& streams);

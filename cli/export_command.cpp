@@ -1,10 +1,12 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/display_text.h"
 #include "cli/entry_export.h"
 #include "cli/exit_status.h"
 #include "cli/formats/phrase_formats.h"
 #include "cli/phrase_file_session.h"
+#include "cli/table_entries.h"
 #include "phrases/file_replacement.h"
 
 namespace cli {
@@ -21,6 +23,25 @@ class ReplacementSink : public TextSink {
  private:
   CDescriptorWriter& m_writer;
 };
+
+// Stock Rime schemas spell codes with a-z only; a comp with "." or "-" is written but cannot be
+// typed there unless the schema's alphabet takes those characters.
+void WarnOfUntypableRimeCodes(CPhraseTable& table, const std::string& path,
+                              const ToolStreams& streams) {
+  int64_t count = 0;
+  std::string first;
+  for (int32_t index = 0; index < table.m_count; ++index) {
+    const std::string_view comp = CompOf(*table.GetAt(index));
+    if (comp.find_first_of(".-") == std::string_view::npos) continue;
+    if (count++ == 0) first = comp;
+  }
+  if (count == 0) return;
+  ReportError(streams, path,
+              std::to_string(count) + (count == 1 ? " comp holds" : " comps hold") +
+                  " \".\" or \"-\" (the first: " + InQuotes(DisplayText(first)) +
+                  "), which stock Rime schemas do not type; written all the same, for a schema "
+                  "whose alphabet has them");
+}
 
 }  // namespace
 
@@ -43,6 +64,9 @@ int RunExport(const CommonOptions& common, const ExportOptions& options,
   const int64_t leftOut =
       WriteEntries(table, nullptr, *writer, session.Text(), session.LoadPath(), streams);
   const int64_t written = table.m_count - leftOut;
+  if (options.format == PhraseFormat::kRime) {
+    WarnOfUntypableRimeCodes(table, session.LoadPath(), streams);
+  }
   if (toFile) {
     if (!replacement.Commit()) {
       const std::string keptCopy = replacement.KeptCopyPath();

@@ -8,16 +8,13 @@
 #include "cli/file_bytes.h"
 #include "cli/formats/phrase_formats.h"
 #include "cli/phrase_file_session.h"
+#include "cli/record_import.h"
 #include "cli/table_entries.h"
 #include "cli/table_merge.h"
 
 namespace cli {
 
 namespace {
-
-char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // `phrase`, in the encoding `from`, in the encoding of the session's file.
 bool InEncodingOf(const PhraseFileSession& session, const FileText& from, std::string_view phrase,
@@ -34,7 +31,7 @@ bool InEncodingOf(const PhraseFileSession& session, const FileText& from, std::s
 }
 
 // Saves what the merge changed, shows its lines and its summary; the exit status.
-int Finish(PhraseFileSession& session, const TableMerge& merge, bool force, bool problems,
+int Finish(PhraseFileSession& session, const TableMerge& merge, bool force,
            const ToolStreams& streams) {
   int status = kExitSuccess;
   std::string outcome = "nothing to change";
@@ -45,7 +42,7 @@ int Finish(PhraseFileSession& session, const TableMerge& merge, bool force, bool
   WriteText(streams.out, merge.Log());
   WriteText(streams.out, session.SavePath() + ": " + merge.Summary() + "; " + outcome + "\n");
   if (status != kExitSuccess) return status;
-  return merge.Conflicts() > 0 || problems ? kExitProblemFound : kExitSuccess;
+  return merge.Conflicts() > 0 || merge.LeftOut() > 0 ? kExitProblemFound : kExitSuccess;
 }
 
 }  // namespace
@@ -61,7 +58,6 @@ int RunMerge(const CommonOptions& common, const MergeOptions& options, const Too
     if (!others.back()->Open(PhraseFileSession::Missing::kIsError)) return kExitFailure;
   }
   TableMerge merge(&session.Table(), session.Text(), options.preferTheirs, streams);
-  bool refused = false;
   for (const auto& other : others) {
     CPhraseTable& table = other->Table();
     for (int32_t index = 0; index < table.m_count; ++index) {
@@ -69,71 +65,36 @@ int RunMerge(const CommonOptions& common, const MergeOptions& options, const Too
       const std::string comp(CompOf(entry));
       std::string phrase;
       if (!InEncodingOf(session, other->Text(), PhraseOf(entry), &phrase)) {
-        ReportError(streams, other->LoadPath(),
-                    "left out \"" + comp + "\": its phrase cannot be written in " +
-                        session.Text().EncodingName());
-        refused = true;
+        merge.LeaveOut(
+            other->LoadPath(), comp,
+            std::string("its phrase cannot be written in ") + session.Text().EncodingName());
         continue;
       }
-      refused |= !merge.Offer(comp, phrase, other->LoadPath());
+      merge.Offer(comp, phrase, other->LoadPath());
     }
   }
-  return Finish(session, merge, common.force, refused, streams);
+  return Finish(session, merge, common.force, streams);
 }
 
 int RunImport(const CommonOptions& common, const ImportOptions& options,
               const ToolStreams& streams) {
   PhraseFileSession session(common.file, common.encoding, streams);
   if (!session.Open(PhraseFileSession::Missing::kIsEmpty)) return kExitFailure;
-  std::vector<ImportedRecords> inputs;
+  // Every input is read before anything changes, so one that cannot be read stops all.
+  std::vector<std::string> inputs;
   for (const std::string& input : options.inputs) {
-    std::string bytes;
     std::string error;
-    if (!ReadFileBytes(input, &bytes, &error)) {
+    if (!ReadFileBytes(input, &inputs.emplace_back(), &error)) {
       ReportError(streams, input, error);
       return kExitFailure;
     }
-    inputs.push_back(ReadPhraseRecords(options.format, bytes));
   }
   TableMerge merge(&session.Table(), session.Text(), options.preferTheirs, streams);
-  bool problems = false;
   for (size_t i = 0; i < inputs.size(); ++i) {
-    const std::string& input = options.inputs[i];
-    const std::vector<ImportProblem>& unread = inputs[i].problems;
-    auto nextProblem = unread.begin();
-    // Told in the order of the lines, what made no record and what the table refused alike.
-    const auto reportProblemsBefore = [&](int64_t line) {
-      for (; nextProblem != unread.end() && nextProblem->line < line; ++nextProblem) {
-        ReportError(streams, input + ":" + std::to_string(nextProblem->line), nextProblem->message);
-        problems = true;
-      }
-    };
-    for (ImportRecord& record : inputs[i].records) {
-      reportProblemsBefore(record.line);
-      std::string lowered = record.comp;
-      for (char& c : lowered) c = LowerAscii(c);
-      if (options.lowercase) {
-        record.comp = lowered;
-      } else if (lowered != record.comp && CPhraseTable::IsValidComp(lowered.c_str())) {
-        ReportError(streams, input + ":" + std::to_string(record.line),
-                    "left out \"" + DisplayText(record.comp) +
-                        "\": a comp has no capitals; --lowercase makes them small");
-        problems = true;
-        continue;
-      }
-      const std::string source = input + ":" + std::to_string(record.line);
-      std::string phrase;
-      std::string refusal;
-      if (!session.Text().FromUtf8(record.phrase, &phrase, &refusal)) {
-        ReportError(streams, source, "left out \"" + DisplayText(record.comp) + "\": " + refusal);
-        problems = true;
-        continue;
-      }
-      problems |= !merge.Offer(record.comp, phrase, source);
-    }
-    reportProblemsBefore(INT64_MAX);
+    RecordImport import(options, options.inputs[i], session.Text(), merge);
+    import.Run(inputs[i]);
   }
-  return Finish(session, merge, common.force, problems, streams);
+  return Finish(session, merge, common.force, streams);
 }
 
 }  // namespace cli

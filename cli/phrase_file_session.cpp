@@ -17,7 +17,8 @@ PhraseFileLocation LocationOf(const std::string& filePath) {
 
 PhraseFileSession::PhraseFileSession(const std::string& filePath, const std::string& encoding,
                                      const ToolStreams& streams)
-    : m_location(LocationOf(filePath)),
+    : m_isEditorsFile(filePath.empty()),
+      m_location(LocationOf(filePath)),
       m_encoding(EncodingOfOption(encoding)),
       m_streams(streams) {}
 
@@ -25,7 +26,7 @@ bool PhraseFileSession::Open(Missing missing) {
   bool isMissing = false;
   std::string error;
   if (!CanReadFile(LoadPath(), &isMissing, &error)) {
-    if (!isMissing || missing == Missing::kIsError) {
+    if (!isMissing || (missing == Missing::kIsError && !m_isEditorsFile)) {
       ReportError(m_streams, LoadPath(), error);
       return false;
     }

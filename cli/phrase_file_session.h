@@ -25,9 +25,12 @@ class PhraseFileSession {
   const std::string& LoadPath() const { return m_location.loadPath; }
   const std::string& SavePath() const { return m_location.savePath; }
 
+  // Whether the editor's file is meant, which is missing until the first Save makes it.
+  bool IsEditorsFile() const { return m_isEditorsFile; }
+
   // Loads the table and settles the file's encoding. A missing file is an empty table for
-  // kIsEmpty (the first Save makes it) and an error for kIsError. False, with the error told,
-  // when the file cannot be read.
+  // kIsEmpty and for the editor's file (the first Save makes it) and an error for a file given
+  // with kIsError. False, with the error told, when the file cannot be read.
   bool Open(Missing missing);
   CPhraseTable& Table() { return m_table; }
   // The file's texts against UTF-8; after a successful Open. Only the table's phrases go to
@@ -44,6 +47,7 @@ class PhraseFileSession {
   // Why the editor would ask before this save, or empty when it would not.
   std::string ReasonToAsk();
 
+  bool m_isEditorsFile;
   PhraseFileLocation m_location;
   std::optional<TextEncoding> m_encoding;
   ToolStreams m_streams;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "cli/commands.h"
+#include "cli/dash_arguments.h"
 #include "cli/exit_status.h"
 #include "cli/formats/phrase_formats.h"
 #include "tarnel_version.h"
@@ -29,6 +30,8 @@ struct CommandLine {
   std::string convertTo;
   std::string exportFormat;
   std::string importFormat;
+  bool header = false;
+  bool noHeader = false;
 };
 
 void AddForce(CLI::App* command, CommandLine* line) {
@@ -63,8 +66,10 @@ void DefineCommands(CLI::App& app, CommandLine* line) {
   list->add_option("--grep", line->list.grep,
                    "Only the entries whose comp or phrase holds this text (ASCII letters in "
                    "either case)");
-  list->add_option("--format", line->list.format, "text for people, or tsv or json")
-      ->check(CLI::IsMember({"text", "tsv", "json"}))
+  std::vector<std::string> listFormats{"text"};
+  for (const std::string& name : PhraseFormatNames(FormatUse::kWrite)) listFormats.push_back(name);
+  list->add_option("--format", line->list.format, "text for people, or a format export writes")
+      ->check(CLI::IsMember(listFormats))
       ->capture_default_str();
 
   CLI::App* get = app.add_subcommand("get", "Show the phrase of a comp");
@@ -93,7 +98,7 @@ void DefineCommands(CLI::App& app, CommandLine* line) {
   CLI::App* exportTo = app.add_subcommand("export", "Write the entries in another format");
   exportTo->add_option("--to", line->exportFormat, "The format")
       ->required()
-      ->check(CLI::IsMember(PhraseFormatNames()));
+      ->check(CLI::IsMember(PhraseFormatNames(FormatUse::kWrite)));
   exportTo->add_option("OUT", line->exportTo.output, "The file to write (default: the output)");
 
   CLI::App* convert = app.add_subcommand(
@@ -106,9 +111,22 @@ void DefineCommands(CLI::App& app, CommandLine* line) {
   CLI::App* import = app.add_subcommand("import", "Take in the entries of files in another format");
   import->add_option("--from", line->importFormat, "The format")
       ->required()
-      ->check(CLI::IsMember(PhraseFormatNames()));
+      ->check(CLI::IsMember(PhraseFormatNames(FormatUse::kRead)));
   import->add_option("IN", line->import.inputs, "The files to read")->required();
   import->add_flag("--lowercase", line->import.lowercase, "Make ASCII capitals in keys small");
+  import
+      ->add_option("--input-encoding", line->import.inputEncoding,
+                   "The encoding of the files read; auto decides from their bytes as Load does")
+      ->check(CLI::IsMember({"auto", "utf-8", "gb18030", "big5"}))
+      ->capture_default_str();
+  CLI::Option* header =
+      import->add_flag("--header", line->header, "The first record of tsv or csv is a header row");
+  import
+      ->add_flag("--no-header", line->noHeader,
+                 "The first record of tsv or csv is an entry, even where it looks like a header")
+      ->excludes(header);
+  import->add_flag("--join-syllables", line->import.joinSyllables,
+                   "Take a rime code of syllables with spaces between them without the spaces");
   AddPrefer(import, line);
   AddForce(import, line);
 }
@@ -119,6 +137,9 @@ int RunCommand(const CLI::App& app, CommandLine& line, const ToolStreams& stream
   // The parser let through only the names of formats.
   FormatFromName(line.exportFormat, &line.exportTo.format);
   FormatFromName(line.importFormat, &line.import.format);
+  line.import.header = line.header     ? HeaderRow::kPresent
+                       : line.noHeader ? HeaderRow::kAbsent
+                                       : HeaderRow::kGuess;
   if (name == "check") return RunCheck(line.common, line.checkFiles, streams);
   if (name == "list") return RunList(line.common, line.list, streams);
   if (name == "get") return RunGet(line.common, line.comp, streams);
@@ -151,8 +172,12 @@ int RunPhrasesTool(int argc, const char* const* argv, FILE* out, FILE* err) {
       "be read or written.");
   CommandLine line;
   DefineCommands(app, &line);
+  std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+  arguments = WithDashWordsAsValues(arguments);
   try {
-    app.parse(argc, argv);
+    // The parser takes the words last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     WriteText(out, app.help());
     return kExitSuccess;
@@ -160,7 +185,8 @@ int RunPhrasesTool(int argc, const char* const* argv, FILE* out, FILE* err) {
     WriteText(out, std::string(version.what()) + "\n");
     return kExitSuccess;
   } catch (const CLI::ParseError& error) {
-    WriteText(err, std::string(kProgramName) + ": " + error.what() + "\nRun '" + kProgramName +
+    WriteText(err, std::string(kProgramName) + ": " + error.what() + "\n" +
+                       DashWordHint(arguments) + "Run '" + kProgramName +
                        " --help' for more information.\n");
     return kExitFailure;
   }

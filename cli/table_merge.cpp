@@ -17,18 +17,18 @@ bool TableMerge::Offer(const std::string& comp, const std::string& phrase,
                        const std::string& source) {
   // The table takes texts up to their first NUL; one inside would cut the entry short.
   if (comp.find('\0') != std::string::npos || phrase.find('\0') != std::string::npos) {
-    Refuse(source, comp, "it holds a NUL byte");
+    LeaveOut(source, comp, "it holds a NUL byte");
     return false;
   }
   if (comp.empty()) {
-    Refuse(source, comp, "the comp is empty");
+    LeaveOut(source, comp, "the comp is empty");
     return false;
   }
   const int32_t index = m_table->Find(comp.c_str());
   if (index < 0) {
     const int32_t result = m_table->Add(comp.c_str(), phrase.c_str());
     if (result < 0) {
-      Refuse(source, comp, RefusalInWords(result, comp, phrase));
+      LeaveOut(source, comp, RefusalInWords(result, comp, phrase));
       return false;
     }
     ++m_added;
@@ -45,7 +45,7 @@ bool TableMerge::Offer(const std::string& comp, const std::string& phrase,
   }
   const int32_t result = m_table->Modify(comp.c_str(), phrase.c_str());
   if (result < 0) {
-    Refuse(source, comp, RefusalInWords(result, comp, phrase));
+    LeaveOut(source, comp, RefusalInWords(result, comp, phrase));
     return false;
   }
   ++m_replaced;
@@ -54,14 +54,38 @@ bool TableMerge::Offer(const std::string& comp, const std::string& phrase,
   return true;
 }
 
-void TableMerge::Refuse(const std::string& source, const std::string& comp,
-                        const std::string& reason) {
-  ReportError(m_streams, source, "left out \"" + DisplayText(comp) + "\": " + reason);
+void TableMerge::LeaveOut(const std::string& source, const std::string& reason) {
+  ReportError(m_streams, source, reason);
+  ++m_leftOut;
+}
+
+void TableMerge::LeaveOut(const std::string& source, const std::string& comp,
+                          const std::string& reason) {
+  LeaveOut(source, "left out \"" + DisplayText(comp) + "\": " + reason);
+}
+
+void TableMerge::LeaveOutFurtherPhrase(const std::string& source, const std::string& comp,
+                                       int64_t firstLine) {
+  ReportError(m_streams, source,
+              "left out a further phrase for \"" + DisplayText(comp) + "\": the first, at line " +
+                  std::to_string(firstLine) + ", is the one taken");
+  ++m_furtherPhrases;
+}
+
+void TableMerge::Note(const std::string& source, const std::string& text) {
+  m_log += source + ": " + text + "\n";
 }
 
 std::string TableMerge::Summary() const {
-  return std::to_string(m_added) + " added, " + std::to_string(m_replaced) + " replaced, " +
-         std::to_string(m_conflicts) + (m_conflicts == 1 ? " conflict" : " conflicts");
+  std::string summary = std::to_string(m_added) + " added, " + std::to_string(m_replaced) +
+                        " replaced, " + std::to_string(m_conflicts) +
+                        (m_conflicts == 1 ? " conflict" : " conflicts");
+  if (m_furtherPhrases > 0) {
+    summary += ", " + std::to_string(m_furtherPhrases) +
+               (m_furtherPhrases == 1 ? " further phrase" : " further phrases") + " for a comp";
+  }
+  if (m_leftOut > 0) summary += ", " + std::to_string(m_leftOut) + " left out";
+  return summary;
 }
 
 }  // namespace cli

@@ -65,11 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     previous = finding.line;
   }
 
-  for (const std::string& name : cli::PhraseFormatNames()) {
+  for (const std::string& name : cli::PhraseFormatNames(cli::FormatUse::kRead)) {
     cli::PhraseFormat format;
     Require(cli::FormatFromName(name, &format), "a format without its name");
     cli::ReadPhraseRecords(format, bytes);
-    CheckRoundTrip(format, table);
+    // Only a format that is also written can come back.
+    if (cli::FormatCan(format, cli::FormatUse::kWrite)) CheckRoundTrip(format, table);
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 // Comma-separated values as RFC 4180 has them: a header row "comp,phrase", CR LF after each
 // record, a field in double quotes when it holds a comma or a quote, a quote in it doubled.
+// Reading leaves the header row to ReadPhraseRecords.
 #include "cli/formats/phrase_formats.h"
 
 namespace cli {
@@ -106,14 +107,13 @@ std::unique_ptr<PhraseWriter> MakeCsvWriter(TextSink& sink) {
 void ReadCsv(std::string_view text, ImportedRecords* imported) {
   CsvParser parser(text);
   std::vector<std::string> fields;
-  for (bool first = true; !parser.AtEnd(); first = false) {
+  while (!parser.AtEnd()) {
     const int64_t line = parser.Line();
     std::string problem;
     if (!parser.NextRecord(&fields, &problem)) {
       imported->problems.push_back({line, problem});
       return;
     }
-    if (first && fields == std::vector<std::string>{"comp", "phrase"}) continue;
     if (fields.size() == 1 && fields[0].empty()) continue;
     if (fields.size() != 2) {
       imported->problems.push_back(

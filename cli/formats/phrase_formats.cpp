@@ -6,28 +6,77 @@ namespace cli {
 
 namespace {
 
-// Each format's name, writer and reader, in the order of PhraseFormat.
+// Each format's name, writer and reader; a format without a writer is only read, one without
+// a reader only written.
 struct FormatFunctions {
+  PhraseFormat format;
   const char* name;
   std::unique_ptr<PhraseWriter> (*makeWriter)(TextSink& sink);
   void (*read)(std::string_view text, ImportedRecords* imported);
+  bool hasColumns;  // its first record may be a header row of column names
 };
 
 constexpr FormatFunctions kFormats[] = {
-    {"fcitx5", MakeFcitx5Writer, ReadFcitx5}, {"rime", MakeRimeWriter, ReadRime},
-    {"tsv", MakeTsvWriter, ReadTsv},          {"csv", MakeCsvWriter, ReadCsv},
-    {"json", MakeJsonWriter, ReadJson},
+    {PhraseFormat::kFcitx5, "fcitx5", MakeFcitx5Writer, ReadFcitx5, false},
+    {PhraseFormat::kRime, "rime", MakeRimeWriter, ReadRime, false},
+    {PhraseFormat::kTsv, "tsv", MakeTsvWriter, ReadTsv, true},
+    {PhraseFormat::kCsv, "csv", MakeCsvWriter, ReadCsv, true},
+    {PhraseFormat::kJson, "json", MakeJsonWriter, ReadJson, false},
 };
+
+// A format is found by its index; the table lists them in the order of the enum.
+constexpr bool TableFollowsTheEnum() {
+  for (size_t i = 0; i < std::size(kFormats); ++i) {
+    if (static_cast<size_t>(kFormats[i].format) != i) return false;
+  }
+  return std::size(kFormats) == static_cast<size_t>(PhraseFormat::kJson) + 1;
+}
+static_assert(TableFollowsTheEnum(), "kFormats must list every PhraseFormat in its order");
 
 const FormatFunctions& FunctionsOf(PhraseFormat format) {
   return kFormats[static_cast<size_t>(format)];
 }
 
+// The names a header row of columns may give them, in any case.
+bool IsColumnName(std::string_view field) {
+  static constexpr std::string_view kNames[] = {"comp", "phrase", "key", "code",
+                                                "text", "value",  "word"};
+  for (const std::string_view name : kNames) {
+    if (field.size() != name.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < name.size(); ++i) {
+      const char c = field[i];
+      same = same && (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == name[i];
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+// Leaves out the first record of `imported` where `header` says that it is a header row; one
+// that made no record (a row of three names, say) is no entry either way.
+void LeaveOutHeaderRow(HeaderRow header, ImportedRecords* imported) {
+  if (header == HeaderRow::kAbsent || imported->records.empty()) return;
+  const ImportRecord& first = imported->records.front();
+  if (!imported->problems.empty() && imported->problems.front().line < first.line) return;
+  if (header == HeaderRow::kGuess && !(IsColumnName(first.comp) && IsColumnName(first.phrase)))
+    return;
+  imported->headerLine = first.line;
+  imported->records.erase(imported->records.begin());
+}
+
 }  // namespace
 
-std::vector<std::string> PhraseFormatNames() {
+bool FormatCan(PhraseFormat format, FormatUse use) {
+  const FormatFunctions& functions = FunctionsOf(format);
+  return use == FormatUse::kRead ? functions.read != nullptr : functions.makeWriter != nullptr;
+}
+
+std::vector<std::string> PhraseFormatNames(FormatUse use) {
   std::vector<std::string> names;
-  for (const FormatFunctions& format : kFormats) names.emplace_back(format.name);
+  for (const FormatFunctions& format : kFormats) {
+    if (FormatCan(format.format, use)) names.emplace_back(format.name);
+  }
   return names;
 }
 
@@ -53,11 +102,12 @@ std::unique_ptr<PhraseWriter> MakePhraseWriter(PhraseFormat format, TextSink& si
   return FunctionsOf(format).makeWriter(sink);
 }
 
-ImportedRecords ReadPhraseRecords(PhraseFormat format, std::string_view text) {
+ImportedRecords ReadPhraseRecords(PhraseFormat format, std::string_view text, HeaderRow header) {
   // Spreadsheets and editors on other systems often begin UTF-8 with a byte-order mark.
   if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
   ImportedRecords imported;
   FunctionsOf(format).read(text, &imported);
+  if (FunctionsOf(format).hasColumns) LeaveOutHeaderRow(header, &imported);
   return imported;
 }
 

@@ -9,12 +9,19 @@
 
 namespace cli {
 
-// The formats that export writes and import reads, all UTF-8 text.
+// The formats that export writes and import reads, all UTF-8 text; in the order of the format
+// table (phrase_formats.cpp), which says what each can do and is checked against this list.
 enum class PhraseFormat { kFcitx5, kRime, kTsv, kCsv, kJson };
 
-// The names of the formats on the command line, and the format of a name; false when there
-// is none of that name.
-std::vector<std::string> PhraseFormatNames();
+// What a command asks of a format.
+enum class FormatUse { kRead, kWrite };
+
+// Whether `format` can be read or written.
+bool FormatCan(PhraseFormat format, FormatUse use);
+
+// The names of the formats that can be used so, on the command line, and the format of a
+// name; false when there is none of that name.
+std::vector<std::string> PhraseFormatNames(FormatUse use);
 bool FormatFromName(std::string_view name, PhraseFormat* format);
 
 // Where written text goes: standard output, or the new contents of a file.
@@ -92,10 +99,20 @@ struct ImportProblem {
 struct ImportedRecords {
   std::vector<ImportRecord> records;
   std::vector<ImportProblem> problems;
+  int64_t headerLine = 0;  // the line of the header row left out, 0 when none was
 };
 
-// The records of a whole file in `format`; a UTF-8 byte-order mark at its start is passed over.
-ImportedRecords ReadPhraseRecords(PhraseFormat format, std::string_view text);
+// Whether the first record of a format with columns (tsv, csv) is a header of column names.
+enum class HeaderRow {
+  kGuess,    // it is when each of its fields is a column name (comp, phrase, key, ...)
+  kPresent,  // it is, whatever it holds
+  kAbsent,   // it is an entry
+};
+
+// The records of a whole file in `format`, which can be read; a UTF-8 byte-order mark at its
+// start is passed over.
+ImportedRecords ReadPhraseRecords(PhraseFormat format, std::string_view text,
+                                  HeaderRow header = HeaderRow::kGuess);
 
 // The readers and writers of each format, one pair to a file.
 std::unique_ptr<PhraseWriter> MakeFcitx5Writer(TextSink& sink);

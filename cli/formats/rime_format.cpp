@@ -1,5 +1,9 @@
 // Rime's custom_phrase.txt: a header of comment lines, then one entry a line,
-// phrase<TAB>code<TAB>weight, the weight optional.
+// phrase<TAB>code<TAB>weight, the weight optional. Rime's dictionaries (*.dict.yaml) have the
+// same lines after a YAML header between "---" and "...", which reading passes over; their codes
+// may separate syllables with spaces.
+#include <utility>
+
 #include "cli/formats/phrase_formats.h"
 
 namespace cli {
@@ -40,8 +44,18 @@ std::unique_ptr<PhraseWriter> MakeRimeWriter(TextSink& sink) {
 }
 
 void ReadRime(std::string_view text, ImportedRecords* imported) {
+  bool inYamlHeader = false;
+  bool beforeFirstRecord = true;
   ForEachLine(text, [&](std::string_view line, int64_t number) {
+    if (inYamlHeader) {
+      inYamlHeader = line != "...";
+      return;
+    }
     if (line.empty() || line[0] == '#') return;
+    if (std::exchange(beforeFirstRecord, false) && line == "---") {
+      inYamlHeader = true;
+      return;
+    }
     const size_t firstTab = line.find('\t');
     if (firstTab == std::string_view::npos) {
       imported->problems.push_back({number, "expected phrase<TAB>code, found no tab"});

@@ -1,4 +1,5 @@
 // Tab-separated values for spreadsheets: a header row, then comp<TAB>phrase on each line.
+// Reading leaves the header row to ReadPhraseRecords.
 #include "cli/formats/phrase_formats.h"
 
 namespace cli {
@@ -36,7 +37,7 @@ std::unique_ptr<PhraseWriter> MakeTsvWriter(TextSink& sink) {
 
 void ReadTsv(std::string_view text, ImportedRecords* imported) {
   ForEachLine(text, [&](std::string_view line, int64_t number) {
-    if (line.empty() || (number == 1 && line == kHeader)) return;
+    if (line.empty()) return;
     const size_t tab = line.find('\t');
     if (tab == std::string_view::npos || line.find('\t', tab + 1) != std::string_view::npos) {
       imported->problems.push_back({number, "expected comp<TAB>phrase, one tab"});

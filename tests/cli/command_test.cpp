@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "cli/phrases_tool.h"
+#include "location/phrase_file_location.h"
+#include "phrases/file_identity.h"
 #include "tool_run.h"
 
 namespace {
@@ -121,7 +123,7 @@ TEST_F(CommandTest, List) {
            {"list", "--file", "userdef.txt", "--format", "xml"},
            2,
            "",
-           "tarnel-phrases: --format: xml not in {text,tsv,json}\n"
+           "tarnel-phrases: --format: xml not in {text,fcitx5,rime,tsv,csv,json}\n"
            "Run 'tarnel-phrases --help' for more information.\n",
            kPhrases},
           {"MissingFile",
@@ -266,6 +268,48 @@ TEST_F(CommandTest, GetAddSetDel) {
            kPhrases},
       },
       kPhrases);
+}
+
+TEST_F(CommandTest, CompsMayBeginWithAHyphen) {
+  WriteFile("userdef.txt", "-x = minus\r\n");
+  RunCases(
+      {
+          {"Get", {"get", "-x", "--file", "userdef.txt"}, 0, "minus\n", "", "-x = minus\r\n"},
+          {"AddWithAPhraseBeginningWithAHyphen",
+           {"add", "--file", "userdef.txt", "-y", "-5 degrees", "--force"},
+           0,
+           "added -y = -5 degrees\n",
+           "",
+           "-x = minus\r\n-y = -5 degrees\r\n"},
+          {"Del", {"del", "--file=userdef.txt", "-x"}, 0, "deleted -x = minus\n", "", ""},
+          {"TwoHyphensNeedTheSeparator",
+           {"get", "--file", "userdef.txt", "--x"},
+           2,
+           "",
+           "tarnel-phrases: COMP is required\nA comp or phrase that begins with \"-\" goes after "
+           "\"--\", as in: tarnel-phrases get -- --x\nRun 'tarnel-phrases --help' for more "
+           "information.\n",
+           "-x = minus\r\n"},
+      },
+      "-x = minus\r\n");
+}
+
+// The editor's own file is missing until its first Save: nothing to list or check, and the
+// first change makes it.
+TEST_F(CommandTest, TheEditorsFileBeforeItsFirstSave) {
+  const std::string path = LocatePhraseFile(RunningExecutableDirectory()).savePath;
+  if (FileIdentity::OfPath(path.c_str()).exists) GTEST_SKIP() << path << " is there already";
+  ToolResult result = RunTool({"list"});
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  result = RunTool({"check"});
+  EXPECT_EQ(result.out, path + ": does not exist yet; the first change makes it\n");
+  EXPECT_EQ(result.status, 0);
+  result = RunTool({"add", "ty", "thank you"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(ReadFileBytes(path), "ty = thank you\r\n");
+  std::remove(path.c_str());
 }
 
 TEST_F(CommandTest, AddMakesAMissingFile) {

@@ -59,6 +59,39 @@ TEST_F(EncodingTest, TypedAndImportedTextIsWrittenInTheFilesEncoding) {
   EXPECT_EQ(ReadFile("userdef.txt").substr(0, 18), "aa = \xA7\x41\r\nab = \xA6\x6E\r\n");
 }
 
+// A spreadsheet saved on a Chinese system writes GB18030; import decides so as Load does, or
+// reads the encoding given.
+TEST_F(EncodingTest, ImportReadsTheInputsEncoding) {
+  WriteFile("in.csv", std::string("comp,phrase\r\n") +
+                          "nh,\xC4\xE3\xBA\xC3\xA3\xAC\xCE\xD2\xCA\xC7\xD6\xD0\xB9\xFA\xC8\xCB\r\n"
+                          "zh,\xD6\xD0\xCE\xC4\r\n");
+  ToolResult result = RunTool({"import", "--file", "utf8.txt", "--from", "csv", "in.csv"});
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(
+      result.out,
+      "in.csv: read as GB18030\n"
+      "in.csv:1: a header row of column names, skipped (--no-header takes it as an entry)\n"
+      "in.csv:2: added nh = \xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x8C\xE6\x88\x91\xE6\x98\xAF\xE4\xB8"
+      "\xAD\xE5\x9B\xBD\xE4\xBA\xBA\n"
+      "in.csv:3: added zh = \xE4\xB8\xAD\xE6\x96\x87\n"
+      "utf8.txt: 2 added, 0 replaced, 0 conflicts; saved\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(
+      ReadFile("utf8.txt"),
+      "nh = \xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x8C\xE6\x88\x91\xE6\x98\xAF\xE4\xB8\xAD\xE5\x9B\xBD"
+      "\xE4\xBA\xBA\r\nzh = \xE4\xB8\xAD\xE6\x96\x87\r\n");
+  // Into a Big5 file the simplified character of GB18030's D6D0 B9FA ("zhong guo") has no form.
+  WriteFile("userdef.txt", Fixture("big5.txt"));
+  WriteFile("in.tsv", "gg\t\xD6\xD0\xB9\xFA\n");
+  result = RunTool({"import", "--file", "userdef.txt", "--from", "tsv", "--input-encoding",
+                    "gb18030", "in.tsv"});
+  EXPECT_EQ(result.err,
+            "tarnel-phrases: in.tsv:1: left out \"gg\": \"\xE5\x9B\xBD\" cannot be written in "
+            "Big5\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(ReadFile("userdef.txt"), Fixture("big5.txt"));
+}
+
 TEST_F(EncodingTest, MergeConvertsTheOtherFilesPhrases) {
   WriteFile("userdef.txt", Fixture("gbk.txt"));
   WriteFile("other.txt", "aa = \xE5\xA5\xBD\r\n");

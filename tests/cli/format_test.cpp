@@ -289,18 +289,128 @@ TEST_F(FormatTest, ImportTellsEachRecordThatMakesNoEntry) {
   }
 }
 
-TEST_F(FormatTest, ImportMergesAsMergeDoes) {
+// Within one file, the first phrase for a key is its input method's top candidate: the one
+// taken. The later ones are no conflicts with the phrase file, and are counted apart.
+TEST_F(FormatTest, ImportTakesTheFirstOfSeveralPhrasesForAKey) {
   WriteFile("userdef.txt", "ty = thank you\r\n");
-  WriteFile("in.tsv", "ty\tthanks\nhw\thello\nhw\thi\n");
+  WriteFile("in.tsv", "ty\tthanks\nhw\thello\nHW\tshouted\nhw\thi\nty\tta\nbad key\tx\n");
   const ToolResult result =
       RunTool({"import", "--file", "userdef.txt", "--from", "tsv", "in.tsv", "--prefer", "theirs"});
   EXPECT_EQ(result.out,
             "in.tsv:1: conflict over ty: replaced \"thank you\" with \"thanks\"\n"
             "in.tsv:2: added hw = hello\n"
-            "in.tsv:3: conflict over hw: replaced \"hello\" with \"hi\"\n"
-            "userdef.txt: 1 added, 2 replaced, 2 conflicts; saved\n");
+            "userdef.txt: 1 added, 1 replaced, 1 conflict, 2 further phrases for a comp, 2 left "
+            "out; saved\n");
+  EXPECT_EQ(result.err,
+            "tarnel-phrases: in.tsv:3: left out \"HW\": a comp has no capitals; --lowercase makes "
+            "them small\n"
+            "tarnel-phrases: in.tsv:4: left out a further phrase for \"hw\": the first, at line 2, "
+            "is the one taken\n"
+            "tarnel-phrases: in.tsv:5: left out a further phrase for \"ty\": the first, at line 1, "
+            "is the one taken\n"
+            "tarnel-phrases: in.tsv:6: left out \"bad key\": the comp has \" \", a character "
+            "outside a-z, \".\" and \"-\"\n");
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(ReadFile("userdef.txt"), "hw = hi\r\nty = thanks\r\n");
+  EXPECT_EQ(ReadFile("userdef.txt"), "hw = hello\r\nty = thanks\r\n");
+}
+
+struct HeaderCase {
+  const char* name;
+  const char* format;
+  std::string input;
+  std::vector<std::string> extraArguments;
+  std::string out;  // what import tells on its output
+  std::string file;
+};
+
+// A first record of column names is a header; --header and --no-header decide where the guess
+// is wrong.
+TEST_F(FormatTest, ImportSkipsAHeaderRowOfColumnNames) {
+  const std::string skipped =
+      "in:1: a header row of column names, skipped (--no-header takes it as an entry)\n";
+  const HeaderCase cases[] = {
+      {"CsvCapitals",
+       "csv",
+       "Comp,Phrase\r\nty,thank you\r\n",
+       {},
+       skipped + "in:2: added ty = thank you\n",
+       "ty = thank you\r\n"},
+      {"TsvCapitals",
+       "tsv",
+       "COMP\tPHRASE\nty\tthank you\n",
+       {},
+       skipped + "in:2: added ty = thank you\n",
+       "ty = thank you\r\n"},
+      {"OtherNames",
+       "csv",
+       "Key,Value\nty,thank you\n",
+       {},
+       skipped + "in:2: added ty = thank you\n",
+       "ty = thank you\r\n"},
+      {"NoHeader",
+       "tsv",
+       "code\tword\n",
+       {"--no-header"},
+       "in:1: added code = word\n",
+       "code = word\r\n"},
+      {"ForcedHeader",
+       "csv",
+       "ab,first\nty,thank you\n",
+       {"--header"},
+       skipped + "in:2: added ty = thank you\n",
+       "ty = thank you\r\n"},
+      {"AnEntryThatLooksLikeNone",
+       "tsv",
+       "ty\tthank you\n",
+       {},
+       "in:1: added ty = thank you\n",
+       "ty = thank you\r\n"},
+  };
+  for (const HeaderCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::remove(m_directory.File("userdef.txt").c_str());
+    WriteFile("in", row.input);
+    std::vector<std::string> arguments{"import", "--file",   "userdef.txt",
+                                       "--from", row.format, "in"};
+    arguments.insert(arguments.end(), row.extraArguments.begin(), row.extraArguments.end());
+    const ToolResult result = RunTool(arguments);
+    EXPECT_EQ(result.out, row.out + "userdef.txt: 1 added, 0 replaced, 0 conflicts; saved\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(ReadFile("userdef.txt"), row.file);
+  }
+}
+
+// Rime's dictionaries separate a code's syllables with spaces, after a YAML header.
+TEST_F(FormatTest, ImportJoinsRimeSyllablesWhenAsked) {
+  WriteFile("in.dict.yaml",
+            "# a dictionary\n---\nname: tiny\nversion: \"1\"\n...\n\n"
+            "\xE6\xB3\xA2\tbo\t1\n\xE8\x8A\xB1\xE6\xB3\xA2\thua bo\n");
+  ToolResult result =
+      RunTool({"import", "--file", "userdef.txt", "--from", "rime", "in.dict.yaml"});
+  EXPECT_EQ(result.err,
+            "tarnel-phrases: in.dict.yaml:8: left out \"hua bo\": the code has spaces between its "
+            "syllables, which a comp cannot hold; --join-syllables takes it without them\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(ReadFile("userdef.txt"), "bo = \xE6\xB3\xA2\r\n");
+  result = RunTool(
+      {"import", "--file", "userdef.txt", "--from", "rime", "--join-syllables", "in.dict.yaml"});
+  EXPECT_EQ(result.out,
+            "in.dict.yaml:8: added huabo = \xE8\x8A\xB1\xE6\xB3\xA2\n"
+            "in.dict.yaml: 1 code of syllables taken without the spaces between them\n"
+            "userdef.txt: 1 added, 0 replaced, 0 conflicts; saved\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(FormatTest, RimeExportWarnsOfCompsStockSchemasCannotType) {
+  WriteFile("userdef.txt", "a-b = x\r\na.c = y\r\nab = z\r\n");
+  const ToolResult result = RunTool({"export", "--file", "userdef.txt", "--to", "rime", "out"});
+  EXPECT_EQ(result.err,
+            "tarnel-phrases: userdef.txt: 2 comps hold \".\" or \"-\" (the first: \"a-b\"), which "
+            "stock Rime schemas do not type; written all the same, for a schema whose alphabet "
+            "has them\n");
+  EXPECT_EQ(result.out, "out: 3 entries written, 0 left out\n");
+  EXPECT_EQ(result.status, 0);
 }
 
 }  // namespace

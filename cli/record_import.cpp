@@ -1,0 +1,115 @@
+#include "cli/record_import.h"
+
+#include <algorithm>
+
+#include "cli/display_text.h"
+#include "phrases/encoding_detector.h"
+#include "phrases/phrase_table.h"
+
+namespace cli {
+
+namespace {
+
+char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// `bytes` in UTF-8, converted line by line from `encoding`, so that the formats' readers meet
+// only UTF-8 (a trail byte of Big5 can be a backslash or a quote). A line that is no text in
+// the encoding stays as it is, and is refused as no UTF-8 later.
+std::string LinesInUtf8(std::string_view bytes, TextEncoding encoding) {
+  const FileText text(encoding);
+  std::string utf8;
+  std::string buffer;
+  std::string_view converted;
+  for (size_t start = 0; start < bytes.size();) {
+    const size_t lineEnd = bytes.find('\n', start);
+    const size_t end = lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1;
+    const std::string_view line = bytes.substr(start, end - start);
+    utf8.append(text.ToUtf8(line, &buffer, &converted) ? converted : line);
+    start = end;
+  }
+  return utf8;
+}
+
+}  // namespace
+
+RecordImport::RecordImport(const ImportOptions& options, const std::string& input,
+                           const FileText& fileText, TableMerge& merge)
+    : m_options(options), m_input(input), m_fileText(fileText), m_merge(merge) {}
+
+void RecordImport::Run(std::string_view bytes) {
+  const TextEncoding encoding =
+      EncodingOfOption(m_options.inputEncoding).value_or(DetectEncoding(bytes, LocaleEncoding()));
+  std::string converted;
+  if (encoding != TextEncoding::kUtf8) {
+    converted = LinesInUtf8(bytes, encoding);
+    bytes = converted;
+    m_merge.Note(m_input, std::string("read as ") + EncodingName(encoding));
+  }
+  ImportedRecords imported = ReadPhraseRecords(m_options.format, bytes, m_options.header);
+  if (imported.headerLine > 0) {
+    m_merge.Note(Source(imported.headerLine),
+                 "a header row of column names, skipped (--no-header takes it as an entry)");
+  }
+  // Told in the order of the lines, what made no record and what the table refused alike.
+  auto nextProblem = imported.problems.begin();
+  const auto tellProblemsBefore = [&](int64_t line) {
+    for (; nextProblem != imported.problems.end() && nextProblem->line < line; ++nextProblem) {
+      m_merge.LeaveOut(Source(nextProblem->line), nextProblem->message);
+    }
+  };
+  for (ImportRecord& record : imported.records) {
+    tellProblemsBefore(record.line);
+    Take(record);
+  }
+  tellProblemsBefore(INT64_MAX);
+  if (m_joinedCodes > 0) {
+    m_merge.Note(m_input, std::to_string(m_joinedCodes) +
+                              (m_joinedCodes == 1 ? " code" : " codes") +
+                              " of syllables taken without the spaces between them");
+  }
+}
+
+bool RecordImport::SettleComp(ImportRecord& record) {
+  std::string& comp = record.comp;
+  if (m_options.format == PhraseFormat::kRime && comp.find(' ') != std::string::npos) {
+    if (!m_options.joinSyllables) {
+      m_merge.LeaveOut(Source(record.line), comp,
+                       "the code has spaces between its syllables, which a comp cannot hold; "
+                       "--join-syllables takes it without them");
+      return false;
+    }
+    comp.erase(std::remove(comp.begin(), comp.end(), ' '), comp.end());
+    ++m_joinedCodes;
+  }
+  std::string lowered = comp;
+  for (char& c : lowered) c = LowerAscii(c);
+  if (m_options.lowercase) {
+    comp = lowered;
+  } else if (lowered != comp && CPhraseTable::IsValidComp(lowered.c_str())) {
+    m_merge.LeaveOut(Source(record.line), comp,
+                     "a comp has no capitals; --lowercase makes them small");
+    return false;
+  }
+  return true;
+}
+
+void RecordImport::Take(ImportRecord& record) {
+  if (!SettleComp(record)) return;
+  const std::string source = Source(record.line);
+  // Several phrases for one key are the candidates of an input method, the first one on top.
+  if (const auto first = m_firstLines.find(record.comp); first != m_firstLines.end()) {
+    m_merge.LeaveOutFurtherPhrase(source, record.comp, first->second);
+    return;
+  }
+  std::string phrase;
+  std::string refusal;
+  if (!m_fileText.FromUtf8(record.phrase, &phrase, &refusal)) {
+    m_merge.LeaveOut(source, record.comp, refusal);
+    return;
+  }
+  if (m_merge.Offer(record.comp, phrase, source)) m_firstLines.emplace(record.comp, record.line);
+}
+
+}  // namespace cli

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "cli/commands.h"
+#include "cli/file_text.h"
+#include "cli/formats/phrase_formats.h"
+#include "cli/table_merge.h"
+
+namespace cli {
+
+// One imported file into a TableMerge: its encoding decided as Load decides a phrase file's
+// (or taken from --input-encoding), its records read in their format and each offered as an
+// entry in the encoding of the phrase file, or told as left out with the reason.
+class RecordImport {
+ public:
+  // `input` names the file in messages; `fileText` is the phrase file's.
+  RecordImport(const ImportOptions& options, const std::string& input, const FileText& fileText,
+               TableMerge& merge);
+
+  void Run(std::string_view bytes);
+
+ private:
+  void Take(ImportRecord& record);
+  // Makes the record's comp one the table can take where the options say how; false, with the
+  // reason told, when it cannot be.
+  bool SettleComp(ImportRecord& record);
+  std::string Source(int64_t line) const { return m_input + ":" + std::to_string(line); }
+
+  const ImportOptions& m_options;
+  const std::string& m_input;
+  const FileText& m_fileText;
+  TableMerge& m_merge;
+  // The line of the record each comp was first taken from.
+  std::unordered_map<std::string, int64_t> m_firstLines;
+  int64_t m_joinedCodes = 0;
+};
+
+}  // namespace cli
