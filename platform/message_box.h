@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 
 namespace platform {
 
@@ -16,5 +17,18 @@ enum class MessageBoxStyle {
 // the only button. In the text, %1 to %9 stand for the arguments (UTF-8), shown as written.
 int ShowMessageBox(int stringId, MessageBoxStyle style,
                    std::initializer_list<const char*> arguments = {});
+
+// A button of a question whose answers are the application's own.
+struct QuestionButton {
+  int captionId;  // the string-table text on the button
+  int result;     // what AskQuestion returns when the button is chosen
+};
+
+// Asks the string-table question `stringId`, with %1 to %9 replaced as by ShowMessageBox, in
+// a modal box with `buttons` in their order, and returns the result of the button chosen.
+// The button whose result is kIdCancel is the default, and Escape and the close box choose
+// it, so that a key pressed in haste changes nothing.
+int AskQuestion(int stringId, std::span<const QuestionButton> buttons,
+                std::initializer_list<const char*> arguments = {});
 
 }  // namespace platform
