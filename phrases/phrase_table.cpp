@@ -77,17 +77,19 @@ int32_t CPhraseTable::InsertBySearch(const PhraseEntry& entry) {
 int32_t CPhraseTable::Add(const char* comp, const char* phrase) {
   if (!IsValidComp(comp)) return kBadComp;
   if (!IsValidPhrase(phrase)) return kBadPhrase;
+  const int32_t index = InsertCopy(comp, phrase, static_cast<int32_t>(std::strlen(phrase)));
+  if (index >= 0) m_modified = 1;
+  return index;
+}
+
+int32_t CPhraseTable::InsertCopy(const char* comp, const char* phrase, int32_t length) {
   PhraseEntry entry;
-  MakeKey(comp, &entry);
-  entry.phraseLen = static_cast<int16_t>(std::strlen(phrase));
-  entry.phrase = CopyPhrase(phrase, entry.phraseLen);
+  if (!MakeKey(comp, &entry)) return kBadComp;
+  entry.phraseLen = static_cast<int16_t>(length);
+  entry.phrase = CopyPhrase(phrase, length);
   if (entry.phrase == nullptr) return kNoMemory;
   const int32_t index = InsertSorted(entry);
-  if (index < 0) {
-    std::free(entry.phrase);
-    return index;
-  }
-  m_modified = 1;
+  if (index < 0) std::free(entry.phrase);
   return index;
 }
 

@@ -73,6 +73,11 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   // so that an entry the file gave with a comp the rule refuses (one beginning with ".") is
   // found as Remove finds it. Changes no entry.
   int32_t FindStored(const char* comp);
+  // Stores a copy of the entry `comp` = `length` bytes of `phrase` as they are, without the
+  // rules for typed text: for putting back an entry the table or its file held. Returns its
+  // index, kNotFound when the comp is present, kBadComp when it is over kMaxCompLen bytes,
+  // or kNoMemory. Leaves m_modified alone.
+  int32_t InsertCopy(const char* comp, const char* phrase, int32_t length);
   // Gives entry `index` (0 <= index < m_count) a copy of `length` bytes of `phrase` as they
   // are, without the rules for typed text: for putting back a phrase the table held, such as
   // one from the file with a lone CR. Returns `index`, or kNoMemory and then the old phrase

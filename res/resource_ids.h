@@ -35,6 +35,15 @@ inline constexpr int kIdsCharacterNotInEncoding = 60;
 inline constexpr int kIdsOldContentsKept = 70;
 // What tarnel-demo --help writes, on the terminal rather than in a box.
 inline constexpr int kIdsCommandLineHelp = 190;
+inline constexpr int kIdsMergeConflict = 271;
+inline constexpr int kIdsMergeConflicts = 272;
+inline constexpr int kIdsMergeFailed = 273;
+// Captions of the buttons of the questions before a Save.
+inline constexpr int kIdsButtonMerge = 280;
+inline constexpr int kIdsButtonOverwrite = 281;
+inline constexpr int kIdsButtonCancel = 282;
+inline constexpr int kIdsButtonKeepMine = 283;
+inline constexpr int kIdsButtonKeepTheFiles = 284;
 
 // Controls of the About box.
 inline constexpr int kIdAboutLink = 1003;

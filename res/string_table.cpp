@@ -28,8 +28,23 @@ constexpr platform::StringResource kStrings[] = {
      "is read again, the blanks after \"=\" are dropped.\nRemove the blanks at the start of "
      "the phrase and try again."},
     {kIdsFileChanged,
-     "The phrase file was changed by another program since it was loaded.\nSaving replaces "
-     "those changes with the list. Save anyway?"},
+     "The phrase file was changed by another program since it was loaded.\nMerge puts your "
+     "changes into the file as it is now and keeps the other program's. Overwrite replaces the "
+     "file with the list, and the other program's changes are lost."},
+    {kIdsMergeConflict,
+     "The other program also changed the entry of the comp \"%1\", in another way than you "
+     "did.\nKeep your version of it, or the file's?"},
+    {kIdsMergeConflicts,
+     "The other program also changed the entries of %1 comps, in another way than you did; the "
+     "first of them is \"%2\".\nKeep your versions of them, or the file's?"},
+    {kIdsMergeFailed,
+     "There was not enough memory to merge your changes into the phrase file.\nNothing was "
+     "saved; you can try again."},
+    {kIdsButtonMerge, "Merge"},
+    {kIdsButtonOverwrite, "Overwrite"},
+    {kIdsButtonCancel, "Cancel"},
+    {kIdsButtonKeepMine, "Keep Mine"},
+    {kIdsButtonKeepTheFiles, "Keep the File's"},
     {kIdsFileReadIncomplete,
      "The phrase file could not be read to its end.\nOnly the entries read so far are shown."},
     {kIdsSaveOverIncompleteFile,

@@ -6,12 +6,14 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "phrases/encoding_detector.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "res/resource_ids.h"
 #include "ui/about_dlg.h"
+#include "ui/file_merge.h"
 
 using platform::MessageBoxStyle;
 using platform::ShowMessageBox;
@@ -144,22 +146,65 @@ void CMainDlg::OnSave() {
 }
 
 bool CMainDlg::SaveTable() {
-  if (!m_saveQuestions.ConfirmSave(m_table, m_fileLocation)) return false;
+  switch (m_saveQuestions.ConfirmSave(m_table, m_fileLocation)) {
+    case CSaveQuestions::SaveAnswer::kCancel:
+      return false;
+    case CSaveQuestions::SaveAnswer::kMerge:
+      return MergeAndSave();
+    case CSaveQuestions::SaveAnswer::kSave:
+      break;
+  }
+  if (!WriteTable(m_table)) return false;
+  m_history.MarkSaved();
+  return true;
+}
+
+bool CMainDlg::WriteTable(CPhraseTable& table) {
   // Closing the program after an unnoticed failure would lose the changes, so it is told.
   const bool saved = PrepareSaveDirectory(m_fileLocation.savePath) &&
-                     m_table.Save(m_fileLocation.savePath.c_str()) != 0;
+                     table.Save(m_fileLocation.savePath.c_str()) != 0;
   if (!saved) {
     // When the file holds neither the old contents nor the new, the user must know where
     // the old ones are.
-    const std::string& keptCopy = m_table.OldContentsCopyPath();
+    const std::string& keptCopy = table.OldContentsCopyPath();
     if (keptCopy.empty()) {
       ShowMessageBox(kIdsSaveFailed, MessageBoxStyle::kOk);
     } else {
       ShowMessageBox(kIdsOldContentsKept, MessageBoxStyle::kOk, {keptCopy.c_str()});
     }
   }
-  if (saved) m_history.MarkSaved();
   return saved;
+}
+
+bool CMainDlg::MergeAndSave() {
+  // A file gone meanwhile merges as an empty one: the other program removed every entry.
+  CPhraseTable merged;
+  merged.Load(m_fileLocation.savePath.c_str());
+  const std::vector<UndoHistory::NetChange> changes = m_history.ChangesSinceSaved();
+  std::vector<UndoHistory::NetChange> conflicts;
+  bool complete = MergeChanges(merged, changes, conflicts);
+  if (complete && !conflicts.empty()) {
+    const CSaveQuestions::ConflictAnswer answer =
+        CSaveQuestions::AskConflicts(conflicts.size(), conflicts.front().comp);
+    if (answer == CSaveQuestions::ConflictAnswer::kCancel) return false;
+    if (answer == CSaveQuestions::ConflictAnswer::kKeepMine) {
+      complete = TakeEditorsSide(merged, conflicts);
+    }
+  }
+  if (!complete) {
+    ShowMessageBox(kIdsMergeFailed, MessageBoxStyle::kOk);
+    return false;
+  }
+  if (!m_saveQuestions.ConfirmMergedSave(merged) || !WriteTable(merged)) return false;
+  // The merged table is what the file now holds, and the state to undo back to.
+  m_table.Swap(merged);
+  m_table.m_fileIdentity = merged.m_fileIdentity;
+  m_table.m_readStoppedOnError = merged.m_readStoppedOnError;
+  m_table.m_skippedLineCount = merged.m_skippedLineCount;
+  m_table.m_firstSkippedLine = merged.m_firstSkippedLine;
+  m_history.Restart();
+  ShowChange(-1);
+  return true;
 }
 
 void CMainDlg::OnCancel() {

@@ -46,6 +46,12 @@ class CMainDlg : public platform::Dialog {
   // know before the file is replaced, saves, and tells a failure. True when the file was
   // written; false when the user cancelled or the Save failed.
   bool SaveTable();
+  // Writes `table` to the phrase file and tells a failure; true when the file was written.
+  bool WriteTable(CPhraseTable& table);
+  // Reads the file as another program left it, puts the table's changes since Load or Save
+  // into it, asking which side wins where both changed a comp, saves that and shows it as
+  // the table, with nothing to undo. True when the file was written.
+  bool MergeAndSave();
 
   // Keys.
   void OnDeleteSelected();

@@ -7,6 +7,7 @@
 #include "res/resource_ids.h"
 
 using platform::MessageBoxStyle;
+using platform::QuestionButton;
 using platform::ShowMessageBox;
 
 namespace {
@@ -14,6 +15,19 @@ namespace {
 bool AnsweredOk(int stringId, std::initializer_list<const char*> arguments = {}) {
   return ShowMessageBox(stringId, MessageBoxStyle::kQuestionOkCancel, arguments) == platform::kIdOk;
 }
+
+// Answers of the questions, apart from the platform's kIdCancel.
+constexpr int kIdMerge = 101;
+constexpr int kIdOverwrite = 102;
+constexpr int kIdKeepMine = 103;
+constexpr int kIdKeepTheFiles = 104;
+
+constexpr QuestionButton kFileChangedButtons[] = {{kIdsButtonMerge, kIdMerge},
+                                                  {kIdsButtonOverwrite, kIdOverwrite},
+                                                  {kIdsButtonCancel, platform::kIdCancel}};
+constexpr QuestionButton kConflictButtons[] = {{kIdsButtonKeepMine, kIdKeepMine},
+                                               {kIdsButtonKeepTheFiles, kIdKeepTheFiles},
+                                               {kIdsButtonCancel, platform::kIdCancel}};
 
 }  // namespace
 
@@ -24,11 +38,31 @@ void CSaveQuestions::AfterLoad(CPhraseTable& table, const PhraseFileLocation& lo
   if (table.m_readStoppedOnError) ShowMessageBox(kIdsFileReadIncomplete, MessageBoxStyle::kOk);
 }
 
-bool CSaveQuestions::ConfirmSave(const CPhraseTable& table, const PhraseFileLocation& location) {
+CSaveQuestions::SaveAnswer CSaveQuestions::ConfirmSave(const CPhraseTable& table,
+                                                       const PhraseFileLocation& location) {
   // A file that another program changed is no longer the one the other questions are about.
-  if (table.HasFileChanged(location.savePath.c_str())) return AnsweredOk(kIdsFileChanged);
+  if (table.HasFileChanged(location.savePath.c_str())) {
+    switch (platform::AskQuestion(kIdsFileChanged, kFileChangedButtons)) {
+      case kIdMerge:
+        return SaveAnswer::kMerge;
+      case kIdOverwrite:
+        return SaveAnswer::kSave;
+      default:
+        return SaveAnswer::kCancel;
+    }
+  }
   // A first Save to the user's own copy leaves the file that was read as it is.
-  if (location.savePath != location.loadPath) return true;
+  if (location.savePath != location.loadPath) return SaveAnswer::kSave;
+  return ConfirmLosses(table) ? SaveAnswer::kSave : SaveAnswer::kCancel;
+}
+
+bool CSaveQuestions::ConfirmMergedSave(const CPhraseTable& table) {
+  // The lines accepted before were those of another file.
+  m_skippedLinesAccepted = false;
+  return ConfirmLosses(table);
+}
+
+bool CSaveQuestions::ConfirmLosses(const CPhraseTable& table) {
   if (table.m_readStoppedOnError && !AnsweredOk(kIdsSaveOverIncompleteFile)) return false;
   if (table.m_skippedLineCount == 0 || m_skippedLinesAccepted) return true;
   const std::string count = std::to_string(table.m_skippedLineCount);
@@ -38,4 +72,16 @@ bool CSaveQuestions::ConfirmSave(const CPhraseTable& table, const PhraseFileLoca
                             : AnsweredOk(kIdsSaveDropsLines, {count.c_str(), first.c_str()});
   m_skippedLinesAccepted = accepted;
   return accepted;
+}
+
+CSaveQuestions::ConflictAnswer CSaveQuestions::AskConflicts(size_t count,
+                                                            const std::string& firstComp) {
+  const std::string number = std::to_string(count);
+  const int answer =
+      count == 1 ? platform::AskQuestion(kIdsMergeConflict, kConflictButtons, {firstComp.c_str()})
+                 : platform::AskQuestion(kIdsMergeConflicts, kConflictButtons,
+                                         {number.c_str(), firstComp.c_str()});
+  if (answer == kIdKeepMine) return ConflictAnswer::kKeepMine;
+  if (answer == kIdKeepTheFiles) return ConflictAnswer::kKeepTheFiles;
+  return ConflictAnswer::kCancel;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "location/phrase_file_location.h"
 #include "phrases/phrase_table.h"
 
@@ -8,16 +11,34 @@
 // table does not (changes by another program, a part never read, lines that are no entries).
 class CSaveQuestions {
  public:
+  enum class SaveAnswer {
+    kCancel,
+    kSave,   // replace the file with the table
+    kMerge,  // another program changed the file: put the table's changes into it first
+  };
+  enum class ConflictAnswer { kCancel, kKeepMine, kKeepTheFiles };
+
   // Once, after the start-up Load from `location.loadPath`: when Save is to write another
   // file (the user's own copy), makes what stands there now the file remembered, so that only
   // a copy that another program makes meanwhile is a change to ask about; then tells when the
   // file could not be read to its end.
   static void AfterLoad(CPhraseTable& table, const PhraseFileLocation& location);
-  // Asks each question that applies to a Save of `table` to `location.savePath`, in turn;
-  // true when every one was answered OK. The question about lines that are no entries is
-  // asked once in a run: after an OK it is not asked again, even when that Save failed.
-  bool ConfirmSave(const CPhraseTable& table, const PhraseFileLocation& location);
+  // Asks each question that applies to a Save of `table` to `location.savePath`, in turn.
+  // A file that another program changed is asked about alone: Merge, Overwrite (kSave) or
+  // Cancel, which Enter and Escape choose. Otherwise kSave when every question was answered
+  // OK. The question about lines that are no entries is asked once in a run: after an OK it
+  // is not asked again, even when that Save failed.
+  SaveAnswer ConfirmSave(const CPhraseTable& table, const PhraseFileLocation& location);
+  // Before a Save of `table` as merged from the file now on disk: what that file holds that
+  // the table lacks (a part never read, lines that are no entries); true when answered OK.
+  bool ConfirmMergedSave(const CPhraseTable& table);
+  // Which side wins for the `count` comps, the first of them `firstComp`, that another
+  // program changed otherwise than the editor; Enter and Escape cancel the merge.
+  static ConflictAnswer AskConflicts(size_t count, const std::string& firstComp);
 
  private:
+  // The questions about what the file read lacks; true when each was answered OK.
+  bool ConfirmLosses(const CPhraseTable& table);
+
   bool m_skippedLinesAccepted = false;
 };

@@ -1,16 +1,9 @@
 #include "ui/undo_history.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <map>
 #include <utility>
 
-#include "container/allocation.h"
-
-namespace {
-std::string PhraseOf(const PhraseEntry& entry) {
-  return std::string(entry.phrase, static_cast<size_t>(entry.phraseLen));
-}
-}  // namespace
+#include "ui/entry_bytes.h"
 
 int32_t UndoHistory::Add(const char* comp, const char* phrase) {
   const int32_t item = m_table.Add(comp, phrase);
@@ -66,18 +59,98 @@ UndoHistory::Step UndoHistory::Redo() {
 
 void UndoHistory::MarkSaved() {
   m_saved = m_done;
+  m_toSaved.clear();
 }
 
 bool UndoHistory::IsAtSavedState() const {
   return m_saved == m_done;
 }
 
+void UndoHistory::Restart() {
+  m_changes.clear();
+  m_toSaved.clear();
+  m_done = 0;
+  m_saved = 0;
+}
+
 void UndoHistory::Record(Change change) {
+  // The saved state lay on the branch about to be dropped: no undo or redo leads back to it,
+  // but a merge with the file must still know the way there, from where the branch began.
+  const auto dropped = m_changes.begin() + m_done;
+  if (m_saved > m_done) {
+    m_toSaved.assign(std::make_move_iterator(dropped),
+                     std::make_move_iterator(m_changes.begin() + m_saved));
+    m_branch = m_done;
+    m_saved = kUnreachable;
+  } else if (m_saved == kUnreachable && m_done < m_branch) {
+    m_toSaved.insert(m_toSaved.begin(), std::make_move_iterator(dropped),
+                     std::make_move_iterator(m_changes.begin() + m_branch));
+    m_branch = m_done;
+  }
   m_changes.resize(static_cast<size_t>(m_done));
-  // The saved state lay on the branch just dropped: no undo or redo leads back to it.
-  if (m_saved > m_done) m_saved = kUnreachable;
   m_changes.push_back(std::move(change));
   ++m_done;
+}
+
+std::vector<UndoHistory::PathStep> UndoHistory::StepsToSaved() const {
+  const bool reachable = m_saved != kUnreachable;
+  const std::ptrdiff_t target = reachable ? m_saved : m_branch;
+  std::vector<PathStep> steps;
+  for (std::ptrdiff_t position = m_done; position > target; --position) {
+    steps.push_back({&m_changes[static_cast<size_t>(position - 1)], false});
+  }
+  for (std::ptrdiff_t position = m_done; position < target; ++position) {
+    steps.push_back({&m_changes[static_cast<size_t>(position)], true});
+  }
+  if (!reachable) {
+    for (const Change& change : m_toSaved) steps.push_back({&change, true});
+  }
+  return steps;
+}
+
+std::vector<UndoHistory::NetChange> UndoHistory::ChangesSinceSaved() {
+  // Each comp's saved phrase is what the last step that touches it on the way to the saved
+  // state leaves; a RemoveAll on the way decides every comp that no later step touches.
+  std::map<std::string, std::optional<std::string>> saved;
+  bool restDecided = false;
+  CPhraseTable* rest = nullptr;  // the saved state of those comps; none when all are absent
+  const std::vector<PathStep> steps = StepsToSaved();
+  for (auto step = steps.rbegin(); step != steps.rend() && !restDecided; ++step) {
+    const Change& change = *step->change;
+    if (change.kind == Kind::kRemoveAll) {
+      restDecided = true;
+      // Undone, a RemoveAll that is done puts back the entries it holds.
+      if (!step->forward) rest = change.removed.get();
+      continue;
+    }
+    const bool present = step->forward ? change.kind != Kind::kRemove : change.kind != Kind::kAdd;
+    const std::string& phrase = step->forward ? change.after : change.before;
+    saved.try_emplace(change.comp, present ? std::optional<std::string>(phrase) : std::nullopt);
+  }
+
+  std::map<std::string, NetChange> changes;
+  const auto compare = [&](const std::string& comp, std::optional<std::string> before) {
+    std::optional<std::string> now = PhraseIn(m_table, comp);
+    if (now != before)
+      changes.try_emplace(comp, NetChange{comp, std::move(before), std::move(now)});
+  };
+  for (auto& [comp, phrase] : saved) compare(comp, phrase);
+  if (restDecided) {
+    for (int32_t item = 0; rest != nullptr && item < rest->m_count; ++item) {
+      const std::string comp = CompOf(*rest->GetAt(item));
+      if (!saved.contains(comp)) compare(comp, PhraseOf(*rest->GetAt(item)));
+    }
+    for (int32_t item = 0; item < m_table.m_count; ++item) {
+      const std::string comp = CompOf(*m_table.GetAt(item));
+      const bool decided =
+          saved.contains(comp) || (rest != nullptr && rest->FindStored(comp.c_str()) >= 0);
+      if (!decided) compare(comp, std::nullopt);
+    }
+  }
+  std::vector<NetChange> result;
+  result.reserve(changes.size());
+  for (auto& [comp, change] : changes) result.push_back(std::move(change));
+  return result;
 }
 
 // Returns the entry concerned, kNotFound (-1) when the change leaves it out of the table, or
@@ -90,7 +163,10 @@ int32_t UndoHistory::Apply(Change& change, bool forward) {
       m_table.Remove(comp);
       return CPhraseTable::kNotFound;
     case Kind::kRemove:
-      if (!forward) return Insert(change.comp, change.before);
+      if (!forward) {
+        return m_table.InsertCopy(comp, change.before.data(),
+                                  static_cast<int32_t>(change.before.size()));
+      }
       m_table.Remove(comp);
       return CPhraseTable::kNotFound;
     case Kind::kModify: {
@@ -104,18 +180,4 @@ int32_t UndoHistory::Apply(Change& change, bool forward) {
       return CPhraseTable::kNotFound;
   }
   return CPhraseTable::kNotFound;
-}
-
-int32_t UndoHistory::Insert(const std::string& comp, const std::string& phrase) {
-  PhraseEntry entry;
-  std::memset(&entry, 0, sizeof entry);
-  std::memcpy(entry.comp, comp.data(), comp.size());
-  entry.compLen = static_cast<int8_t>(comp.size());
-  entry.phraseLen = static_cast<int16_t>(phrase.size());
-  entry.phrase = static_cast<char*>(allocation::AllocateBytes(phrase.size() + 1));
-  if (entry.phrase == nullptr) return CPhraseTable::kNoMemory;
-  std::memcpy(entry.phrase, phrase.c_str(), phrase.size() + 1);
-  const int32_t item = m_table.InsertSorted(entry);
-  if (item < 0) std::free(entry.phrase);
-  return item;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,18 @@ class UndoHistory {
   // Whether the table is as it was last saved or loaded.
   bool IsAtSavedState() const;
 
+  // A comp whose entry differs between the state last saved or loaded and the table now.
+  struct NetChange {
+    std::string comp;
+    std::optional<std::string> saved;  // its phrase at the saved state; none when absent
+    std::optional<std::string> now;    // its phrase in the table now; none when absent
+  };
+  // What the changes since the state last saved or loaded came to, one change a comp, in comp
+  // order, the exact bytes of every phrase included; undone changes count as not made.
+  std::vector<NetChange> ChangesSinceSaved();
+  // Forgets every change: the table as it is now is the saved state, with nothing to undo.
+  void Restart();
+
  private:
   enum class Kind { kAdd, kRemove, kModify, kRemoveAll };
   struct Change {
@@ -51,17 +64,26 @@ class UndoHistory {
     std::unique_ptr<CPhraseTable> removed;
   };
   static constexpr std::ptrdiff_t kUnreachable = -1;
+  // One step of the way between two states: a change made again (forward) or undone.
+  struct PathStep {
+    const Change* change;
+    bool forward;
+  };
 
   // Keeps `change` as the newest change, after the dropped redo branch.
   void Record(Change change);
   // Brings the table to the state after `change` (forward) or before it, putting back the
   // exact bytes it held; the entry concerned or a negative result.
   int32_t Apply(Change& change, bool forward);
-  // Puts `comp` back with `phrase` as it was, whatever the rules for typed text.
-  int32_t Insert(const std::string& comp, const std::string& phrase);
+  // The steps that lead from the table now to the state last saved or loaded.
+  std::vector<PathStep> StepsToSaved() const;
 
   CPhraseTable& m_table;
   std::vector<Change> m_changes;
   std::ptrdiff_t m_done = 0;   // the changes before this position are done
   std::ptrdiff_t m_saved = 0;  // the position of the saved state, or kUnreachable
+  // While the saved state is unreachable: the changes, dropped by a new change, that lead
+  // from position m_branch of m_changes to it, in the order they were made.
+  std::vector<Change> m_toSaved;
+  std::ptrdiff_t m_branch = 0;
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -67,6 +68,13 @@ class MainDialogTest : public testing::Test {
     char text[1001];
     List()->GetItemText(row, column, text, sizeof text);
     return text;
+  }
+
+  // Replaces the phrase file as another program's Save would: a new file renamed over it.
+  void OtherProgramSaves(const std::string& content) {
+    const std::string path = application.PhraseFilePath();
+    std::ofstream(path + ".other", std::ios::binary) << content;
+    ASSERT_EQ(std::rename((path + ".other").c_str(), path.c_str()), 0);
   }
 
   std::string PhraseFile() const {

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <deque>
+#include <optional>
 #include <vector>
 
 // While it lives, answers every message box that opens by clicking the next button queued
@@ -22,7 +23,9 @@ class MessageBoxWatcher {
   }
 
   // The name of a button is its caption.
-  void Answer(const char* buttonName) { m_answers.push_back(buttonName); }
+  void Answer(const char* buttonName) { m_answers.push_back({QString::fromUtf8(buttonName), {}}); }
+  // Answers the next box by pressing `key` in it, as Enter or Escape.
+  void AnswerByKey(Qt::Key key) { m_answers.push_back({{}, key}); }
 
   std::vector<QString> messages;
   std::vector<const QWidget*> owners;
@@ -33,11 +36,16 @@ class MessageBoxWatcher {
     if (box == nullptr || !box->isVisible()) return;
     messages.push_back(box->text());
     owners.push_back(box->parentWidget());
-    QString name = QStringLiteral("OK");
+    BoxAnswer answer{QStringLiteral("OK"), {}};
     if (!m_answers.empty()) {
-      name = QString::fromUtf8(m_answers.front());
+      answer = m_answers.front();
       m_answers.pop_front();
     }
+    if (answer.key) {
+      QTest::keyClick(box, *answer.key);
+      return;
+    }
+    const QString& name = answer.buttonName;
     auto* button = box->findChild<QAbstractButton*>(name);
     if (button == nullptr) {
       ADD_FAILURE() << "the box has no button " << name.toStdString();
@@ -47,6 +55,11 @@ class MessageBoxWatcher {
     QTest::mouseClick(button, Qt::LeftButton);
   }
 
+  struct BoxAnswer {
+    QString buttonName;
+    std::optional<Qt::Key> key;  // when set, pressed instead of clicking a button
+  };
+
   QTimer m_timer;
-  std::deque<const char*> m_answers;
+  std::deque<BoxAnswer> m_answers;
 };

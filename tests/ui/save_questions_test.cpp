@@ -23,26 +23,35 @@ class SaveQuestionsTest : public MainDialogTest {
   }
 };
 
-TEST_F(SaveQuestionsTest, AnotherProgramsSaveIsNotReplacedOnCancel) {
+// Enter, Escape and Cancel leave the other program's file as it is; Merge keeps both sides'
+// entries; Overwrite replaces the file with the list.
+TEST_F(SaveQuestionsTest, AChangedFileIsLeftByEnterEscapeAndCancelMergedOrOverwritten) {
   OpenWith(kSample);
-  CPhraseTable other;
-  ASSERT_EQ(other.Load(application.PhraseFilePath().c_str()), 2);
-  ASSERT_GE(other.Add("other", "entry"), 0);
-  ASSERT_EQ(other.Save(application.PhraseFilePath().c_str()), 1);
-  const std::string othersFile = PhraseFile();
-
+  const std::string othersFile = "ab = first\r\nabc = second\r\nother = entry\r\n";
+  OtherProgramSaves(othersFile);
   AddEntry("mine", "entry");
+  boxes.AnswerByKey(Qt::Key_Return);
+  Click(kIdSave);
+  boxes.AnswerByKey(Qt::Key_Escape);
+  Click(kIdSave);
   Answer("Cancel");
   Click(kIdSave);
-  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsFileChanged)});
-  EXPECT_EQ(PhraseFile(), othersFile) << "Cancel writes nothing";
+  EXPECT_EQ(messages, std::vector<QString>(3, Message(kIdsFileChanged)));
+  EXPECT_EQ(PhraseFile(), othersFile) << "nothing is written";
 
-  Answer("OK");
+  Answer("Merge");
   Click(kIdSave);
-  EXPECT_EQ(PhraseFile(), "ab = first\r\nabc = second\r\nmine = entry\r\n");
+  EXPECT_EQ(PhraseFile(), "ab = first\r\nabc = second\r\nmine = entry\r\nother = entry\r\n");
   Click(kIdSave);
-  EXPECT_EQ(messages, std::vector<QString>(2, Message(kIdsFileChanged)))
-      << "the file just saved is the one remembered";
+  EXPECT_EQ(messages.size(), 4u) << "the file just saved is the one remembered";
+
+  OtherProgramSaves("ab = first\r\n");
+  AddEntry("more", "entry");
+  Answer("Overwrite");
+  Click(kIdSave);
+  EXPECT_EQ(messages.size(), 5u);
+  EXPECT_EQ(PhraseFile(),
+            "ab = first\r\nabc = second\r\nmine = entry\r\nmore = entry\r\nother = entry\r\n");
 }
 
 TEST_F(SaveQuestionsTest, FileCreatedMeanwhileIsAsked) {
@@ -65,12 +74,12 @@ TEST_F(SaveQuestionsTest, FirstSaveToTheUsersCopyAsksOnlyWhenACopyAppeared) {
   ASSERT_EQ(table.Load(location.loadPath.c_str()), 1);
   CSaveQuestions questions;
   CSaveQuestions::AfterLoad(table, location);
-  EXPECT_TRUE(questions.ConfirmSave(table, location));
+  EXPECT_EQ(questions.ConfirmSave(table, location), CSaveQuestions::SaveAnswer::kSave);
   EXPECT_TRUE(messages.empty()) << "the shipped file stays as it is";
 
   std::ofstream(location.savePath, std::ios::binary) << "ab = another run's\r\n";
   Answer("Cancel");
-  EXPECT_FALSE(questions.ConfirmSave(table, location));
+  EXPECT_EQ(questions.ConfirmSave(table, location), CSaveQuestions::SaveAnswer::kCancel);
   EXPECT_EQ(messages, std::vector<QString>{Message(kIdsFileChanged)});
 }
 

@@ -1,6 +1,7 @@
 // Writes PNG pictures of what a user sees: the main dialog with a sample table, with a row
 // selected, resized and maximised, with files in GBK, GB18030 and Big5, the Find window, the
-// tip of a cut phrase, every message box and the About box. Used by tools/screenshot.
+// tip of a cut phrase, every message box, the table merged with a file that another program
+// changed, and the About box. Used by tools/screenshot.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHelpEvent>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -23,6 +25,7 @@
 #include "tests/ui/test_application.h"
 #include "tests/ui/test_platform.h"
 #include "ui/main_dlg.h"
+#include "ui/save_questions.h"
 
 namespace {
 
@@ -117,6 +120,47 @@ bool SaveMessageBox(int stringId, platform::MessageBoxStyle style, const QString
   return SaveOpeningBox(path, [&] { platform::ShowMessageBox(stringId, style, arguments); });
 }
 
+// Answers the message box that opens next by clicking `button`, after taking its picture,
+// then calls `next`.
+void SaveAndAnswerNextBox(
+    const QString& path, const char* button, bool& saved, std::function<void()> next = [] {}) {
+  QTimer::singleShot(50, [path, button, &saved, next] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* chosen =
+        box != nullptr ? box->findChild<QAbstractButton*>(QString::fromUtf8(button)) : nullptr;
+    if (chosen == nullptr) {
+      saved = false;
+      if (box != nullptr) box->reject();
+      return;
+    }
+    saved &= Save(box, path);
+    QTest::mouseClick(chosen, Qt::LeftButton);
+    next();
+  });
+}
+
+// Another program adds two entries to the file and changes one the dialog changed too; Save
+// asks, Merge asks about that entry, Keep Mine keeps the dialog's, and the list shows the
+// merged file.
+bool SaveMerge(CMainDlg& dialog, const std::string& filePath, const QString& directory) {
+  const std::string other = filePath + ".other";
+  std::ofstream(other, std::ios::binary) << "a = \xE5\x95\x8A\r\n"
+                                            "gn = good night\r\n"
+                                            "hao = \xE5\x8F\xB7\r\n"
+                                            "hb = happy birthday\r\n"
+                                            "hello = Hello, world!\r\n"
+                                            "ni.hao = \xE4\xBD\xA0\xE5\xA5\xBD\r\n"
+                                            "tarnel = Tarnel Demo App\r\n";
+  if (std::rename(other.c_str(), filePath.c_str()) != 0) return false;
+  bool saved = true;
+  const QString conflictPicture =
+      directory + QStringLiteral("/message-%1.png").arg(kIdsMergeConflict);
+  SaveAndAnswerNextBox(directory + QStringLiteral("/message-%1.png").arg(kIdsFileChanged), "Merge",
+                       saved, [&] { SaveAndAnswerNextBox(conflictPicture, "Keep Mine", saved); });
+  QTest::mouseClick(dialog.Window()->Control(kIdSave), Qt::LeftButton);
+  return saved && Save(dialog.Window(), directory + "/main-dialog-merged.png");
+}
+
 // Opens the About box with its button, as a user does, and takes its picture, plain and with
 // the pointer over its link, before closing it with OK.
 bool SaveAboutBox(QWidget* aboutButton, const QString& directory) {
@@ -185,7 +229,6 @@ int main(int argc, char** argv) {
       {kIdsSaveFailed, MessageBoxStyle::kOk},
       {kIdsPhraseNotKeepable, MessageBoxStyle::kOk},
       {kIdsPhraseBeginsWithBlank, MessageBoxStyle::kOk},
-      {kIdsFileChanged, MessageBoxStyle::kQuestionOkCancel},
       {kIdsFileReadIncomplete, MessageBoxStyle::kOk},
       {kIdsSaveOverIncompleteFile, MessageBoxStyle::kQuestionOkCancel},
       {kIdsUndoFailed, MessageBoxStyle::kOk},
@@ -220,6 +263,9 @@ int main(int argc, char** argv) {
   ok &= SaveOpeningBox(directory + QStringLiteral("/message-%1.png").arg(kIdsSaveChanges),
                        [&] { QTest::keyClick(list, Qt::Key_Escape); });
   ok &= SaveAboutBox(dialog.Window()->Control(kIdAbout), directory);
+  ok &= SaveMerge(dialog, application.PhraseFilePath(), directory);
+  ok &= SaveOpeningBox(directory + QStringLiteral("/message-%1.png").arg(kIdsMergeConflicts),
+                       [] { CSaveQuestions::AskConflicts(3, "hao"); });
   ok &=
       SaveMessageBox(kIdsCharacterNotInEncoding, MessageBoxStyle::kOk,
                      directory + QStringLiteral("/message-%1.png").arg(kIdsCharacterNotInEncoding),
