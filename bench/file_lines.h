@@ -15,16 +15,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "phrases/line_reader.h"
+#include "phrases/phrase_table.h"
+#include "phrases/utf8.h"
 
 namespace file_lines {
 
-// The line reader's view of a line: the loader's 1100-byte buffer holds 1099 bytes, so a
-// longer line arrives in pieces of that size.
-inline constexpr size_t kPieceSize = 1099;
-inline constexpr char kCommentChar = '#';
-inline constexpr char kEndOfInput = 0x1A;  // Ctrl-Z
-inline constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+// The line reader's view of a line: a longer line arrives in pieces of this size.
+inline constexpr size_t kPieceSize = CPhraseTable::kLinePieceBytes;
+inline constexpr char kCommentChar = CPhraseTable::kCommentChar;
+inline constexpr char kEndOfInput = CLineReader::kEndOfInput;
 
 // A line or piece as the reader hands it out, NUL bytes included: the parser sees it up to
 // its first NUL.
@@ -64,7 +67,10 @@ void ForEachLine(const std::string& path, Take&& take) {
       end = static_cast<const char*>(stop);
       ended = true;
     }
-    if (first && end - begin >= 3 && std::memcmp(begin, kByteOrderMark, 3) == 0) begin += 3;
+    if (first &&
+        std::string_view(begin, static_cast<size_t>(end - begin)).starts_with(kUtf8ByteOrderMark)) {
+      begin += kUtf8ByteOrderMark.size();
+    }
     first = false;
     for (;;) {
       const auto* feed =

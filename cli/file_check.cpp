@@ -7,6 +7,7 @@
 #include "cli/display_text.h"
 #include "cli/file_text.h"
 #include "cli/line_diagnosis.h"
+#include "phrases/line_reader.h"
 #include "phrases/phrase_table.h"
 #include "phrases/utf8.h"
 
@@ -14,11 +15,9 @@ namespace cli {
 
 namespace {
 
-constexpr char kCommentChar = '#';
-constexpr char kEndOfInput = 0x1A;  // Ctrl-Z
-// The reader hands out at most this many bytes at a time, a line end included; a longer line
-// comes in pieces that Load parses as lines of their own.
-constexpr size_t kReaderPieceBytes = 1099;
+constexpr char kCommentChar = CPhraseTable::kCommentChar;
+constexpr char kEndOfInput = CLineReader::kEndOfInput;
+constexpr size_t kReaderPieceBytes = CPhraseTable::kLinePieceBytes;
 
 // An entry that Load takes, with its line; its phrase points into the file's bytes.
 struct TakenEntry {
@@ -75,9 +74,9 @@ class FileChecker {
 
   void ReadLongLine(std::string_view line, size_t readerBytes, bool hasLineFeed) {
     const size_t pieces = (readerBytes + kReaderPieceBytes - 1) / kReaderPieceBytes;
-    Report("longer than the reader's 1099 bytes (" + std::to_string(readerBytes) +
-               (hasLineFeed ? " with its line end" : "") + "), read as " + std::to_string(pieces) +
-               " pieces: " + Shown(line),
+    Report("longer than the reader's " + std::to_string(kReaderPieceBytes) + " bytes (" +
+               std::to_string(readerBytes) + (hasLineFeed ? " with its line end" : "") +
+               "), read as " + std::to_string(pieces) + " pieces: " + Shown(line),
            true, false);
     for (size_t offset = 0, piece = 1; piece <= pieces; ++piece) {
       const std::string_view bytes = line.substr(offset, kReaderPieceBytes);

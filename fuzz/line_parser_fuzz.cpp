@@ -14,7 +14,7 @@
 namespace {
 
 // The longest line that the loader's buffer hands to the parser.
-constexpr size_t kLongestLine = 1099;
+constexpr size_t kLongestLine = CPhraseTable::kLinePieceBytes;
 
 struct ParsedLine {
   bool accepted;

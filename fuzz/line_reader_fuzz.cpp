@@ -10,10 +10,11 @@
 
 #include "fuzz_support.h"
 #include "phrases/line_reader.h"
+#include "phrases/phrase_table.h"
 
 namespace {
 
-constexpr char kCtrlZ = 0x1A;
+constexpr char kCtrlZ = CLineReader::kEndOfInput;
 
 struct ReaderSetup {
   char commentChar;
@@ -39,7 +40,7 @@ ReaderSetup DecodeSetup(FuzzInput& input) {
       break;
   }
   // Small buffers cut lines into many pieces; the loader's own size is among the choices.
-  setup.bufferSize = size >= 192 ? 1100 : 2 + size % 64;
+  setup.bufferSize = size >= 192 ? CPhraseTable::kLinePieceBytes + 1 : 2 + size % 64;
   setup.skipByteOrderMark = (flags & 4) != 0;
   setup.notePassedOver = (flags & 8) != 0;
   return setup;

@@ -12,12 +12,10 @@
 #include "phrases/utf8.h"
 
 namespace {
-constexpr int kEndOfInput = 0x1A;  // Ctrl-Z
-
 // The first LF, CR or Ctrl-Z in [begin, end), or end: the bytes before it copy unchanged. Each
 // byte is looked for over what is left after the one before, with the library's fast search.
 const char* FindTranslatedByte(const char* begin, const char* end) {
-  for (const int wanted : {int{'\n'}, int{'\r'}, kEndOfInput}) {
+  for (const int wanted : {int{'\n'}, int{'\r'}, int{CLineReader::kEndOfInput}}) {
     const void* found = std::memchr(begin, wanted, static_cast<size_t>(end - begin));
     if (found != nullptr) end = static_cast<const char*>(found);
   }

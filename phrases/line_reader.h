@@ -9,9 +9,11 @@
 // Reads a text file line by line into the caller's buffer, without line ends, passing over
 // lines that start with the comment character or with NUL. Applies the translations of a
 // text-mode stream itself: CR LF reads as LF, a lone CR is an ordinary byte, a Ctrl-Z byte
-// (0x1A) ends the input.
+// (kEndOfInput) ends the input.
 class CLineReader {
  public:
+  static constexpr char kEndOfInput = 0x1A;  // Ctrl-Z
+
   // With comment character 0 no line is passed over.
   explicit CLineReader(char commentChar);
   // Closes the file if it is open.
@@ -42,10 +44,10 @@ class CLineReader {
   // The number of the line of the file (from 1) that the last line handed out belongs to; the
   // pieces of a long line share it.
   int32_t LineNumber() const { return m_lineNumber; }
-  // From now on, the lines passed over are noted in `skipped` (which must outlive the reading),
-  // and so are the lines handed out of which a NUL hides a part, and the lines behind a Ctrl-Z
-  // that hold more than blanks, the one holding the Ctrl-Z included when something follows it
-  // there.
+  // From now on, the lines of the file that the reader keeps from its caller, whole or in part,
+  // are noted in `skipped` (which must outlive the reading): the reader's share of the lines
+  // that CPhraseTable::m_skippedLineCount counts, the lines passed over, those of which a NUL
+  // hides a part and those behind the Ctrl-Z.
   void NotePassedOverLinesIn(CSkippedLines* skipped) { m_passedOver = skipped; }
 
  private:

@@ -10,10 +10,9 @@
 
 namespace {
 
-constexpr char kCommentChar = '#';
 // Holds every line in the written form (at most 1023 bytes before its line end); a longer
 // line arrives in pieces that are parsed as lines of their own.
-constexpr int kLineBufferSize = 1100;
+constexpr int kLineBufferSize = CPhraseTable::kLinePieceBytes + 1;  // and the NUL
 
 // A phrase this short whose heap block has room for this many bytes is copied with a move of
 // this fixed size: a copy whose length is known only at run time branches on it, and over a

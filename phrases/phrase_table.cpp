@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "container/allocation.h"
+#include "phrases/line_reader.h"
 
 CPhraseTable::~CPhraseTable() {
   RemoveAll();
@@ -25,7 +26,8 @@ int32_t CPhraseTable::IsValidPhrase(const char* phrase) {
 }
 
 int32_t CPhraseTable::IsKeepablePhrase(const char* phrase) {
-  return !IsBlank(phrase[0]) && std::strpbrk(phrase, "\n\r\x1a") == nullptr ? 1 : 0;
+  static constexpr char kUnkeepable[] = {'\n', '\r', CLineReader::kEndOfInput, '\0'};
+  return !IsBlank(phrase[0]) && std::strpbrk(phrase, kUnkeepable) == nullptr ? 1 : 0;
 }
 
 char* CPhraseTable::CopyPhrase(const char* text, int32_t length) {

@@ -25,6 +25,11 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
 
   static constexpr int32_t kMaxCompLen = 20;
   static constexpr int32_t kMaxPhraseLen = 1000;
+  // How Load reads the file: a line that begins with kCommentChar is a comment, and a line of
+  // more than kLinePieceBytes bytes, its line end counted as one, arrives in pieces of that
+  // many, each parsed as a line of its own.
+  static constexpr char kCommentChar = '#';
+  static constexpr int32_t kLinePieceBytes = 1099;
 
   CPhraseTable() = default;
   // Frees every phrase and every block.
@@ -42,11 +47,11 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   }
   static int32_t IsValidComp(const char* comp);
   static int32_t IsValidPhrase(const char* phrase);
-  // 1 when the phrase holds no LF, CR or Ctrl-Z (0x1A) and does not begin with a blank (space
-  // or tab): written into the file, a LF would end the entry's line and make a new entry of the
-  // rest, a CR reads as a line end to most other programs, a Ctrl-Z ends the file for the next
-  // Load, and the blanks after "=" belong to the separator when the file is read. Every other
-  // byte comes back from the file as it was written, tabs and other control bytes included (a
+  // 1 when the phrase holds no LF, CR or Ctrl-Z (CLineReader::kEndOfInput) and does not begin with
+  // a blank (space or tab): written into the file, a LF would end the entry's line and make a new
+  // entry of the rest, a CR reads as a line end to most other programs, a Ctrl-Z ends the file for
+  // the next Load, and the blanks after "=" belong to the separator when the file is read. Every
+  // other byte comes back from the file as it was written, tabs and other control bytes included (a
   // NUL cannot be in a text at all).
   static int32_t IsKeepablePhrase(const char* phrase);
   static int32_t IsBlank(char c) { return c == ' ' || c == '\t' ? 1 : 0; }
