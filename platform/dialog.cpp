@@ -76,6 +76,14 @@ void Dialog::MoveWindow(Point frameTopLeft) {
   m_window->windowHandle()->setFramePosition(QPoint(frameTopLeft.x, frameTopLeft.y));
 }
 
+void Dialog::SetWindowText(const char* text) {
+  m_window->setWindowTitle(TextFromBytes(text));
+}
+
+int Dialog::GetWindowText(char* buffer, int size) const {
+  return CopyTextToBytes(m_window->windowTitle(), buffer, size);
+}
+
 Rect Dialog::GetWorkArea() const {
   return FromQRect(m_window->screen()->availableGeometry());
 }

@@ -53,6 +53,11 @@ class Dialog {
   void MoveWindow(Point frameTopLeft);
   // The part of the window's screen that windows may take: the screen without its panels.
   Rect GetWorkArea() const;
+  // The window's title, in UTF-8; the template's caption until SetWindowText replaces it. Both
+  // need the window to stand. GetWindowText copies at most size - 1 bytes into `buffer` and
+  // terminates it, never cutting a character in half, and returns the number of bytes copied.
+  void SetWindowText(const char* text);
+  int GetWindowText(char* buffer, int size) const;
 
  protected:
   // Runs DoDataExchange. Returning true puts the focus on the first control with a tab stop.

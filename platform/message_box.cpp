@@ -10,6 +10,7 @@
 #include "platform/application.h"
 #include "platform/dialog.h"
 #include "platform/owner_window.h"
+#include "platform/string_format.h"
 #include "platform/text_conversion.h"
 
 namespace platform {
@@ -43,30 +44,12 @@ std::span<const BoxButton> ButtonsOf(MessageBoxStyle style) {
   return kOkButtons;
 }
 
-// `text` with each %1 to %9 replaced by that argument, in one pass, so that an argument that
-// holds a "%2" stays as written.
-std::string Substitute(const char* text, std::initializer_list<const char*> arguments) {
-  std::string result;
-  for (const char* p = text; *p != '\0'; ++p) {
-    const size_t index = p[1] >= '1' && p[1] <= '9' ? static_cast<size_t>(p[1] - '1') : 9;
-    if (p[0] == '%' && index < arguments.size()) {
-      result += arguments.begin()[index];
-      ++p;
-    } else {
-      result += *p;
-    }
-  }
-  return result;
-}
-
 // Shows text `stringId` with `buttons` and returns the result of the one chosen; Escape and
 // the close box choose the button whose result is kIdCancel, or the only one.
 int RunBox(int stringId, QMessageBox::Icon icon, std::span<const BoxButton> buttons,
            int defaultResult, std::initializer_list<const char*> arguments) {
-  const ResourceBundle& resources = Application::Current().Resources();
-  const char* text = FindString(resources, stringId);
-  const std::string message = Substitute(text != nullptr ? text : "", arguments);
-  QMessageBox box(icon, TextFromBytes(resources.version.productName),
+  const std::string message = FormatString(stringId, arguments);
+  QMessageBox box(icon, TextFromBytes(Application::Current().Resources().version.productName),
                   TextFromBytes(message.data(), static_cast<qsizetype>(message.size())),
                   QMessageBox::NoButton, OwnerWindow());
   box.setTextFormat(Qt::PlainText);

@@ -14,7 +14,8 @@ enum class MessageBoxStyle {
 // Shows the string-table text `stringId` in a modal box over the active window and returns
 // the button chosen: kIdOk or kIdCancel (dialog.h), and for the save question kIdYes for
 // Save and kIdNo for Don't Save. Escape and the close box choose Cancel, or OK when that is
-// the only button. In the text, %1 to %9 stand for the arguments (UTF-8), shown as written.
+// the only button. The text is formatted with the arguments as by FormatString
+// (string_format.h).
 int ShowMessageBox(int stringId, MessageBoxStyle style,
                    std::initializer_list<const char*> arguments = {});
 

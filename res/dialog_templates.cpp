@@ -19,6 +19,9 @@ using platform::kStyleTabStop;
 
 namespace {
 
+// The main dialog and the About box came with their captions, which are kept as they are, the
+// About box's rights notice aside; the Find window is ours.
+//
 // The main dialog. The buttons on the right stand Del, Modify, RemoveAll, Save, About from
 // top to bottom, while Tab visits Save before RemoveAll.
 constexpr ControlTemplate kMainDialogControls[] = {

@@ -14,7 +14,16 @@ inline constexpr int kIdFindAccelerators = kIdFindDialog;
 // The application's icon.
 inline constexpr int kIdApplicationIcon = 128;
 
-// The string table.
+// The string table. Ids go in tens, a ten for each part of the program that shows the texts,
+// and a new text takes the next free id of its part's ten (or a new ten):
+//   21-24    the main dialog's messages that came with it (kept word for word)
+//   25-39    the main dialog's other messages about entries and the phrase file
+//   40s      the main dialog's closing question, the About box's link, undo and redo
+//   50s      the Find window
+//   60s      the edit boxes' encoding
+//   70s      what a failed Save kept
+//   190s     tarnel-demo's command line
+//   270s     the questions of a Save over a file another program changed; 280s their buttons
 inline constexpr int kIdsInputMissing = 21;
 inline constexpr int kIdsCompExists = 22;
 inline constexpr int kIdsInputError = 23;

@@ -4,7 +4,9 @@
 
 namespace {
 
-// The texts are the program's own, word for word; 23 has a full-width colon after "Error".
+// Texts 21 to 24 came with the main dialog and are kept word for word, faults included; 23 has
+// a full-width colon after "Error". The others are ours, in plain English, and may be
+// reworded. resource_ids.h tells how the ids are grouped.
 constexpr platform::StringResource kStrings[] = {
     {kIdsInputMissing, "Input composition and corespondence phrase firstly!"},
     {kIdsCompExists,

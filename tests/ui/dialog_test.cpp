@@ -198,4 +198,17 @@ TEST_F(DialogTest, ReadingABoxNeverCutsACharacterInHalf) {
   EXPECT_EQ(dialog.Read(6), "ab\xE4\xB8\xAD");
 }
 
+TEST_F(DialogTest, TheTitleStartsAsTheCaptionAndReadsBackWholeCharactersOnly) {
+  const auto title = [&](int size) {
+    std::string text(static_cast<size_t>(size), '\0');
+    text.resize(static_cast<size_t>(dialog.GetWindowText(text.data(), size)));
+    return text;
+  };
+  EXPECT_EQ(title(32), "Probe");
+  dialog.SetWindowText("Find \xE4\xB8\xAD");  // and a three-byte character
+  EXPECT_EQ(dialog.Window()->windowTitle(), QString::fromUtf8("Find \xE4\xB8\xAD"));
+  EXPECT_EQ(title(32), "Find \xE4\xB8\xAD");
+  EXPECT_EQ(title(8), "Find ");
+}
+
 }  // namespace
