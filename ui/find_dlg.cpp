@@ -1,11 +1,12 @@
 #include "ui/find_dlg.h"
 
+#include "phrases/phrase_table.h"
 #include "phrases/text_encoding.h"
 #include "res/resource_ids.h"
-#include "ui/main_dlg.h"
 #include "ui/window_clearance.h"
 
-CFindDlg::CFindDlg(CMainDlg& owner) : platform::Dialog(kIdFindDialog, &owner), m_owner(owner) {}
+CFindDlg::CFindDlg(CFindOwner& owner, platform::Dialog* parent)
+    : platform::Dialog(kIdFindDialog, parent), m_owner(owner) {}
 
 std::span<const platform::MessageMapEntry> CFindDlg::GetMessageMap() const {
   static constexpr platform::MessageMapEntry kEntries[] = {
@@ -22,8 +23,8 @@ bool CFindDlg::OnInitDialog() {
   LoadAccelerators(kIdFindAccelerators);
   // The text is looked for in the table's bytes, so it is taken in the file's encoding; a
   // text longer than the longest phrase could be in no entry.
-  SetEditEncoding(kIdFindText, EncodingName(m_owner.FileEncoding()), CPhraseTable::kMaxPhraseLen,
-                  kIdsCharacterNotInEncoding);
+  SetEditEncoding(kIdFindText, EncodingName(m_owner.SearchedEncoding()),
+                  CPhraseTable::kMaxPhraseLen, kIdsCharacterNotInEncoding);
   return true;
 }
 

@@ -2,18 +2,15 @@
 
 #include <span>
 
-#include "phrases/text_matcher.h"
 #include "platform/dialog.h"
-
-class CMainDlg;
+#include "ui/find_owner.h"
 
 // The Find window: a text to look for in comps and phrases and whether its case must match.
-// Next and Previous have the main dialog select the next or previous entry that holds the
-// text. Modeless: it stays open above the main dialog, off the entry it found, and keeps its
-// text when closed.
+// Next and Previous have the owner find the next or previous entry that holds the text.
+// Modeless: it stays open above `parent`, off the entry found, and keeps its text when closed.
 class CFindDlg : public platform::Dialog {
  public:
-  explicit CFindDlg(CMainDlg& owner);
+  CFindDlg(CFindOwner& owner, platform::Dialog* parent);
 
   // Shows the window, or brings it back, with the focus on its whole text.
   void Open();
@@ -33,5 +30,5 @@ class CFindDlg : public platform::Dialog {
   void OnNext();
   void OnPrevious();
 
-  CMainDlg& m_owner;
+  CFindOwner& m_owner;
 };

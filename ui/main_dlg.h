@@ -15,16 +15,16 @@
 
 // The main dialog: the phrase table in a virtual list, a comp box and a phrase box, and the
 // buttons that change the table and save it. Nothing is saved but by Save.
-class CMainDlg : public platform::Dialog {
+class CMainDlg : public platform::Dialog, public CFindOwner {
  public:
   explicit CMainDlg(platform::Dialog* parent = nullptr);
 
   // Selects the next or previous entry, from the selected row on, whose comp or phrase holds
   // the Find window's text, as a click on its row would; says so when none does. Opens the
   // Find window while it has no text.
-  void FindEntry(CTextMatcher::Direction direction);
+  void FindEntry(CTextMatcher::Direction direction) override;
   // The encoding of the phrase file's text, decided when it was loaded.
-  TextEncoding FileEncoding() const { return m_encoding; }
+  TextEncoding SearchedEncoding() const override { return m_encoding; }
 
  protected:
   void DoDataExchange() override;
@@ -97,5 +97,5 @@ class CMainDlg : public platform::Dialog {
   int32_t m_fillingEdits = 0;
   platform::ListControl m_list;
   platform::Icon m_hIcon;
-  CFindDlg m_findDlg{*this};
+  CFindDlg m_findDlg{*this, this};
 };
