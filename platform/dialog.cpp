@@ -144,6 +144,11 @@ void Dialog::SetEditEncoding(int controlId, const char* encodingName, int maxByt
   new EncodedTextValidator(TextCodec(encodingName), maxBytes, refusalMessageId, edit);
 }
 
+bool Dialog::IsDlgItemTextAsGiven(int controlId) const {
+  const EncodedTextValidator* encoded = EncodedTextValidator::Of(m_window->Control(controlId));
+  return encoded != nullptr && encoded->ShowsFilledText();
+}
+
 int Dialog::GetFocusId() const {
   return m_window->ControlId(QApplication::focusWidget());
 }

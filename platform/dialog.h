@@ -88,6 +88,9 @@ class Dialog {
   // (%1 the encoding, %2 the character, %3 its code as U+XXXX). As long as the box shows the
   // text SetDlgItemText gave it, GetDlgItemText gives back the very bytes it was given.
   void SetEditEncoding(int controlId, const char* encodingName, int maxBytes, int refusalMessageId);
+  // Whether such an edit box shows the text SetDlgItemText gave it, unedited: GetDlgItemText
+  // then gives back the very bytes given, which the user neither typed nor pasted.
+  bool IsDlgItemTextAsGiven(int controlId) const;
   // The id of the control that has the keyboard focus; kNoControlId when none of them has.
   int GetFocusId() const;
   // Gives the control the focus as Tab does: an edit box's whole text is selected.

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
+#include <array>
 
 #include "platform/message_box.h"
 
@@ -28,22 +30,29 @@ EncodedTextValidator* EncodedTextValidator::Of(const QWidget* edit) {
 
 void EncodedTextValidator::SetBytes(const char* bytes, int length) {
   m_filledBytes = QByteArray(bytes, length);
-  m_filledText = m_codec.ToText(bytes, length);
+  m_filledText = m_codec.ToEditableText(bytes, length);
   m_edit->setText(m_filledText);
 }
 
 QByteArray EncodedTextValidator::Bytes(int maxBytes) const {
-  const QString text = m_edit->text();
-  if (!m_filledText.isNull() && text == m_filledText && m_filledBytes.size() <= maxBytes) {
-    return m_filledBytes;
-  }
-  return m_codec.FromText(text, maxBytes).bytes;
+  if (ShowsFilledText() && m_filledBytes.size() <= maxBytes) return m_filledBytes;
+  return m_codec.FromEditableText(m_edit->text(), maxBytes).bytes;
+}
+
+bool EncodedTextValidator::ShowsFilledText() const {
+  return !m_filledText.isNull() && m_edit->text() == m_filledText;
 }
 
 QValidator::State EncodedTextValidator::validate(QString& input, int& position) const {
   // The entry's own text stands, even where its bytes are not the encoding's.
   if (!m_filledText.isNull() && input == m_filledText) return Acceptable;
-  const TextCodec::Encoded whole = m_codec.FromText(input, Unlimited(input));
+  // A stand-in means a byte of the entry the box was filled with: the box may lose it or
+  // move it about, but typed or pasted text cannot make one.
+  if (HasStandInsBeyondTheFilledText(input)) {
+    QApplication::beep();
+    return Invalid;
+  }
+  const TextCodec::Encoded whole = m_codec.FromEditableText(input, Unlimited(input));
   if (whole.unrepresentable) {
     TellRefusal(*whole.unrepresentable);
     return Invalid;
@@ -64,7 +73,8 @@ QValidator::State EncodedTextValidator::validate(QString& input, int& position) 
   const qsizetype room = m_maxBytes - BytesOf(kept) - BytesOf(after);
   QApplication::beep();
   if (room < 0) return Invalid;
-  const TextCodec::Encoded inserted = m_codec.FromText(input.mid(start, position - start), room);
+  const TextCodec::Encoded inserted =
+      m_codec.FromEditableText(input.mid(start, position - start), room);
   input = kept + input.mid(start, inserted.textTaken) + after;
   position = static_cast<int>(start + inserted.textTaken);
   return Acceptable;
@@ -76,7 +86,19 @@ qsizetype EncodedTextValidator::Unlimited(const QString& text) {
 }
 
 qsizetype EncodedTextValidator::BytesOf(const QString& text) const {
-  return m_codec.FromText(text, Unlimited(text)).bytes.size();
+  return m_codec.FromEditableText(text, Unlimited(text)).bytes.size();
+}
+
+bool EncodedTextValidator::HasStandInsBeyondTheFilledText(const QString& text) const {
+  std::array<int, 256> left{};
+  const auto count = [&left](const QString& counted, int step) {
+    for (const char32_t character : counted.toUcs4()) {
+      if (TextCodec::IsStandIn(character)) left[character - TextCodec::StandInOf(0)] += step;
+    }
+  };
+  count(m_filledText, 1);
+  count(text, -1);
+  return std::any_of(left.begin(), left.end(), [](int standIns) { return standIns < 0; });
 }
 
 void EncodedTextValidator::TellRefusal(char32_t character) const {

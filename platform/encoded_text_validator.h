@@ -16,7 +16,9 @@ namespace platform {
 //
 // It also remembers the bytes the box was last filled with: as long as the box shows their
 // text, Bytes gives back those bytes, whatever they are, so that an entry not edited keeps
-// bytes that no encoding could write again.
+// bytes that no encoding could write again. Bytes that begin no character of the encoding
+// show as stand-ins (TextCodec::ToEditableText), which give back their bytes when the text
+// around them is edited; typed or pasted text cannot bring in a stand-in.
 class EncodedTextValidator final : public QValidator {
  public:
   EncodedTextValidator(const TextCodec& codec, int maxBytes, int refusalMessageId, QLineEdit* edit);
@@ -25,6 +27,8 @@ class EncodedTextValidator final : public QValidator {
   void SetBytes(const char* bytes, int length);
   // The box's bytes, at most `maxBytes` of them, cut after a whole character.
   QByteArray Bytes(int maxBytes) const;
+  // Whether the box shows what SetBytes filled it with, unedited.
+  bool ShowsFilledText() const;
 
   State validate(QString& input, int& position) const override;
 
@@ -34,6 +38,8 @@ class EncodedTextValidator final : public QValidator {
  private:
   static qsizetype Unlimited(const QString& text);
   qsizetype BytesOf(const QString& text) const;
+  // Whether `text` holds a stand-in more often than the text the box was filled with.
+  bool HasStandInsBeyondTheFilledText(const QString& text) const;
   void TellRefusal(char32_t character) const;
 
   QLineEdit* m_edit;

@@ -18,6 +18,15 @@ bool IsContinuationByte(char byte) {
   return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
+// The code of the character that begins at UTF-16 unit `index` of `text`.
+char32_t CodeAt(const QString& text, qsizetype index) {
+  const QChar unit = text[index];
+  if (unit.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
+    return QChar::surrogateToUcs4(unit, text[index + 1]);
+  }
+  return unit.unicode();
+}
+
 }  // namespace
 
 QString TextFromBytes(const char* bytes, qsizetype length) {
@@ -99,6 +108,75 @@ TextCodec::Encoded TextCodec::FromText(const QString& text, qsizetype maxBytes) 
   encoded.bytes.truncate(out - encoded.bytes.constData());
   const qsizetype utf8Taken = in - utf8.constData();
   encoded.textTaken = QString::fromUtf8(utf8.constData(), utf8Taken).size();
+  return encoded;
+}
+
+QString TextCodec::ToEditableText(const char* bytes, qsizetype length) const {
+  // A character at a time, so that each is known with its bytes.
+  const iconv_t descriptor = m_descriptors->toUtf8;
+  QString text;
+  qsizetype start = 0;
+  while (start < length) {
+    char utf8[16];
+    qsizetype size = 0;
+    size_t written = 0;
+    // A character of these encodings has at most four bytes.
+    for (size = 1; size <= 4 && start + size <= length; ++size) {
+      iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
+      char* in = const_cast<char*>(bytes + start);
+      size_t inLeft = static_cast<size_t>(size);
+      char* out = utf8;
+      size_t outLeft = sizeof utf8;
+      const bool converted =
+          iconv(descriptor, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1);
+      written = sizeof utf8 - outLeft;
+      if (converted && written > 0) break;
+      // Only a character cut short (EINVAL) may still complete with the next byte.
+      if (!converted && errno != EINVAL) {
+        size = 5;
+        break;
+      }
+    }
+    const QString character =
+        size <= 4 ? QString::fromUtf8(utf8, static_cast<qsizetype>(written)) : QString();
+    if (character.isEmpty() || IsStandIn(character.toUcs4().value(0))) {
+      // No character, or one that would read as stand-ins: each of its bytes stands alone.
+      const qsizetype standing = character.isEmpty() ? 1 : size;
+      for (qsizetype index = 0; index < standing; ++index) {
+        const char32_t standIn = StandInOf(static_cast<unsigned char>(bytes[start + index]));
+        text += QString::fromUcs4(&standIn, 1);
+      }
+      start += standing;
+    } else {
+      text += character;
+      start += size;
+    }
+  }
+  return text;
+}
+
+TextCodec::Encoded TextCodec::FromEditableText(const QString& text, qsizetype maxBytes) const {
+  Encoded encoded;
+  qsizetype runStart = 0;
+  // Runs of text between stand-ins go through the encoding; each stand-in is its byte.
+  for (qsizetype index = 0; index <= text.size();) {
+    const bool atEnd = index == text.size();
+    const char32_t character = atEnd ? 0 : CodeAt(text, index);
+    if (!atEnd && !IsStandIn(character)) {
+      index += QChar::requiresSurrogates(character) ? 2 : 1;
+      continue;
+    }
+    const Encoded run =
+        FromText(text.mid(runStart, index - runStart), maxBytes - encoded.bytes.size());
+    encoded.bytes += run.bytes;
+    encoded.textTaken += run.textTaken;
+    encoded.unrepresentable = run.unrepresentable;
+    if (run.textTaken < index - runStart || atEnd || encoded.bytes.size() >= maxBytes) break;
+    encoded.bytes += static_cast<char>(character - kFirstStandIn);
+    encoded.textTaken += 2;
+    index += 2;
+    runStart = index;
+  }
   return encoded;
 }
 

@@ -40,7 +40,22 @@ class TextCodec {
   // stopping before a character the encoding has no bytes for.
   Encoded FromText(const QString& text, qsizetype maxBytes) const;
 
+  // The text of `length` bytes for a box to edit: each byte that begins no character shows
+  // as a stand-in of its own, which FromEditableText turns back into that byte, so that the
+  // bytes survive editing around them. A character whose code is a stand-in's shows as the
+  // stand-ins of its bytes, so that every stand-in means a byte.
+  QString ToEditableText(const char* bytes, qsizetype length) const;
+  // FromText for such a text: a stand-in takes one byte, the byte it stands for.
+  Encoded FromEditableText(const QString& text, qsizetype maxBytes) const;
+  // The stand-in of `byte`: a private-use code that no font draws, so it shows as a box.
+  static char32_t StandInOf(unsigned char byte) { return kFirstStandIn + byte; }
+  static bool IsStandIn(char32_t character) {
+    return character >= kFirstStandIn && character < kFirstStandIn + 256;
+  }
+
  private:
+  static constexpr char32_t kFirstStandIn = 0x10FF00;
+
   struct Descriptors;
   std::string m_name;
   std::shared_ptr<Descriptors> m_descriptors;

@@ -227,19 +227,26 @@ void CMainDlg::OnAdd() {
     ShowMessageBox(kIdsInputMissing, MessageBoxStyle::kOk);
     return;
   }
-  int32_t result = m_history.Add(comp, phrase);
+  const UndoHistory::PhraseSource source = PhraseSourceOfBox();
+  int32_t result = m_history.Add(comp, phrase, source);
   if (result == CPhraseTable::kNotFound) {
     // The comp is present; Add has accepted both texts, so Modify finds it.
     if (ShowMessageBox(kIdsCompExists, MessageBoxStyle::kQuestionOkCancel) != platform::kIdOk) {
       return;
     }
-    result = m_history.Modify(comp, phrase);
+    result = m_history.Modify(comp, phrase, source);
   }
   if (result < 0) {
     TellRefusedInput(result, phrase);
     return;
   }
   ShowChange(result);
+}
+
+UndoHistory::PhraseSource CMainDlg::PhraseSourceOfBox() const {
+  // Only what the user typed or pasted must meet the rules for typed text.
+  return IsDlgItemTextAsGiven(kIdPhraseEdit) ? UndoHistory::PhraseSource::kEntry
+                                             : UndoHistory::PhraseSource::kTyped;
 }
 
 void CMainDlg::OnDel() {
@@ -272,7 +279,7 @@ void CMainDlg::OnModify() {
   char phrase[kPhraseBufferSize];
   GetDlgItemText(kIdCompEdit, comp, kCompBufferSize);
   GetDlgItemText(kIdPhraseEdit, phrase, kPhraseBufferSize);
-  const int32_t result = m_history.Modify(comp, phrase);
+  const int32_t result = m_history.Modify(comp, phrase, PhraseSourceOfBox());
   if (result == CPhraseTable::kNotFound) {
     ShowMessageBox(kIdsCompNotFound, MessageBoxStyle::kOk);
     return;

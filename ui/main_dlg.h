@@ -53,6 +53,9 @@ class CMainDlg : public platform::Dialog, public CFindOwner {
   // the table, with nothing to undo. True when the file was written.
   bool MergeAndSave();
 
+  // Whether the phrase box holds an entry's bytes, unedited, or text the user typed or pasted.
+  UndoHistory::PhraseSource PhraseSourceOfBox() const;
+
   // Keys.
   void OnDeleteSelected();
   void OnUndo();

@@ -1,13 +1,35 @@
 #include "ui/undo_history.h"
 
+#include <cstring>
 #include <map>
 #include <utility>
 
 #include "ui/entry_bytes.h"
 
-int32_t UndoHistory::Add(const char* comp, const char* phrase) {
-  const int32_t item = m_table.Add(comp, phrase);
+namespace {
+
+// The table's refusal of a comp and an entry's phrase given back as it is; 0 when both stand.
+int32_t RefusalOfEntry(const char* comp, const char* phrase) {
+  if (!CPhraseTable::IsValidComp(comp)) return CPhraseTable::kBadComp;
+  if (std::strlen(phrase) > static_cast<size_t>(CPhraseTable::kMaxPhraseLen)) {
+    return CPhraseTable::kBadPhrase;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int32_t UndoHistory::Add(const char* comp, const char* phrase, PhraseSource source) {
+  const int32_t item =
+      source == PhraseSource::kTyped ? m_table.Add(comp, phrase) : AddAsIs(comp, phrase);
   if (item >= 0) Record({Kind::kAdd, comp, {}, PhraseOf(*m_table.GetAt(item)), nullptr});
+  return item;
+}
+
+int32_t UndoHistory::AddAsIs(const char* comp, const char* phrase) {
+  if (const int32_t refusal = RefusalOfEntry(comp, phrase)) return refusal;
+  const int32_t item = m_table.InsertCopy(comp, phrase, static_cast<int32_t>(std::strlen(phrase)));
+  if (item >= 0) m_table.m_modified = 1;
   return item;
 }
 
@@ -22,12 +44,20 @@ int32_t UndoHistory::Remove(const char* comp) {
   return item;
 }
 
-int32_t UndoHistory::Modify(const char* comp, const char* phrase) {
+int32_t UndoHistory::Modify(const char* comp, const char* phrase, PhraseSource source) {
   const int32_t present = m_table.Find(comp);
   std::string before = present >= 0 ? PhraseOf(*m_table.GetAt(present)) : std::string();
-  const int32_t item = m_table.Modify(comp, phrase);
+  const int32_t item =
+      source == PhraseSource::kTyped ? m_table.Modify(comp, phrase) : ModifyAsIs(comp, phrase);
   if (item >= 0) Record({Kind::kModify, comp, std::move(before), phrase, nullptr});
   return item;
+}
+
+int32_t UndoHistory::ModifyAsIs(const char* comp, const char* phrase) {
+  if (const int32_t refusal = RefusalOfEntry(comp, phrase)) return refusal;
+  const int32_t present = m_table.Find(comp);
+  if (present < 0) return CPhraseTable::kNotFound;
+  return m_table.ReplacePhrase(present, phrase, static_cast<int32_t>(std::strlen(phrase)));
 }
 
 void UndoHistory::RemoveAll() {

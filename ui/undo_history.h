@@ -15,11 +15,16 @@ class UndoHistory {
  public:
   explicit UndoHistory(CPhraseTable& table) : m_table(table) {}
 
+  // Where the phrase of an Add or Modify comes from. Typed or pasted text must meet the rules
+  // for typed text; an entry's bytes given back unedited are taken as they are, since the file
+  // gave them and gives them back (a lone CR, say), within the length of a phrase.
+  enum class PhraseSource { kTyped, kEntry };
+
   // The table's changes. Each returns what the table's own call returns; when the table
   // changed, the change becomes the newest one and the changes undone before it are dropped.
-  int32_t Add(const char* comp, const char* phrase);
+  int32_t Add(const char* comp, const char* phrase, PhraseSource source = PhraseSource::kTyped);
   int32_t Remove(const char* comp);
-  int32_t Modify(const char* comp, const char* phrase);
+  int32_t Modify(const char* comp, const char* phrase, PhraseSource source = PhraseSource::kTyped);
   // Empties the table as its RemoveAll does, in constant time: the entries move into the
   // history as they are, without a copy. An empty table stays as it is, with no change kept.
   void RemoveAll();
@@ -70,6 +75,10 @@ class UndoHistory {
     bool forward;
   };
 
+  // Add and Modify of an entry's phrase given back as it is: only the comp and the length are
+  // checked, as the table checks them.
+  int32_t AddAsIs(const char* comp, const char* phrase);
+  int32_t ModifyAsIs(const char* comp, const char* phrase);
   // Keeps `change` as the newest change, after the dropped redo branch.
   void Record(Change change);
   // Brings the table to the state after `change` (forward) or before it, putting back the
