@@ -5,8 +5,12 @@ goals at the largest size.
 Benchmarks are named workload/implementation/size. A row's ratio is its figure over the best
 figure of the peers at that size (of the floors where a workload has no peers, or over the
 reference a workload names); the block array and the phrase table are the subjects and never
-count as the best. Floors are named *Floor."""
+count as the best. Floors are named *Floor.
 
+With --into FILE, the tables also replace what stands between the two markers in FILE."""
+
+import contextlib
+import io
 import json
 import subprocess
 import sys
@@ -214,8 +218,11 @@ def machine():
     return f"{model}, {cpus} cores"
 
 
-def main(paths):
-    results = load_results(paths)
+BEGIN_MARKER = "<!-- tools/bench --update writes from here -->"
+END_MARKER = "<!-- tools/bench --update writes to here -->"
+
+
+def write_tables(results):
     sizes = sorted({size for rows in results.values() for cells in rows.values()
                     for size in cells})
     if not sizes:
@@ -228,6 +235,34 @@ def main(paths):
     print("|---|---|---|")
     for goal, text, met in goals(results, largest):
         print(f"| {goal} | {text} | {'yes' if met else 'NO'} |")
+
+
+def update(document, tables):
+    """Puts the tables between the document's markers; the text around them stays."""
+    with open(document) as file:
+        text = file.read()
+    begin = text.find(BEGIN_MARKER)
+    end = text.find(END_MARKER)
+    if begin < 0 or end < begin:
+        sys.exit(f"{document}: no pair of markers {BEGIN_MARKER} ... {END_MARKER}")
+    text = text[:begin + len(BEGIN_MARKER)] + "\n" + tables.strip("\n") + "\n" + text[end:]
+    with open(document, "w") as file:
+        file.write(text)
+
+
+def main(arguments):
+    document = None
+    if arguments[:1] == ["--into"]:
+        document, arguments = arguments[1], arguments[2:]
+    results = load_results(arguments)
+    if document is None:
+        write_tables(results)
+        return
+    tables = io.StringIO()
+    with contextlib.redirect_stdout(tables):
+        write_tables(results)
+    update(document, tables.getvalue())
+    print(tables.getvalue(), end="")
 
 
 if __name__ == "__main__":
