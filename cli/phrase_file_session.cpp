@@ -2,6 +2,7 @@
 
 #include "cli/exit_status.h"
 #include "cli/file_bytes.h"
+#include "cli/file_problem_text.h"
 #include "phrases/encoding_detector.h"
 
 namespace cli {
@@ -45,8 +46,8 @@ bool PhraseFileSession::Open(Missing missing) {
 }
 
 std::string PhraseFileSession::ReasonToAsk() {
-  const std::string changed =
-      "another program changed the file since it was read; saving would replace those changes";
+  const std::string changed = FileFailureText({FileProblem::kChangedByAnotherProgram}) +
+                              "; saving would replace those changes";
   // A first save to the user's own copy replaces nothing, unless that copy appeared meanwhile.
   if (SavePath() != LoadPath()) {
     return FileIdentity::OfPath(SavePath().c_str()).exists ? changed : "";
@@ -67,25 +68,35 @@ std::string PhraseFileSession::ReasonToAsk() {
 
 int PhraseFileSession::Save(bool force, CPhraseTable* replacement) {
   const std::string reason = ReasonToAsk();
-  if (!reason.empty() && !force) {
-    ReportError(m_streams, SavePath(), "not saved: " + reason + "; --force saves all the same");
-    return kExitProblemFound;
-  }
+  if (!reason.empty() && !force) return RefuseSave(reason);
   if (!PrepareSaveDirectory(SavePath())) {
     ReportError(m_streams, SavePath(), "cannot make the directory it belongs in");
     return kExitFailure;
   }
   CPhraseTable& table = replacement != nullptr ? *replacement : m_table;
-  if (!table.Save(SavePath().c_str())) {
-    const std::string& keptCopy = table.OldContentsCopyPath();
-    ReportError(m_streams, SavePath(),
-                keptCopy.empty() ? "cannot be saved; the file on disk is as it was"
-                                 : "cannot be saved, and its old contents could not be put "
-                                   "back; they are in " +
-                                       keptCopy);
-    return kExitFailure;
+  // The file asked about above may change before the Save holds its lock; under the lock the
+  // Save replaces only the file that was read, unless forced. A first save to the user's own
+  // copy replaces no file at all.
+  const FileIdentity readFile = SavePath() == LoadPath() ? m_table.m_fileIdentity : FileIdentity{};
+  const char* path = SavePath().c_str();
+  if (force ? table.Save(path) : table.SaveOver(path, readFile)) return kExitSuccess;
+  const FileFailure& failure = table.SaveFailure();
+  if (failure.problem == FileProblem::kChangedByAnotherProgram) {
+    return RefuseSave(FileFailureText(failure) + "; saving would replace those changes");
   }
-  return kExitSuccess;
+  const std::string& keptCopy = table.OldContentsCopyPath();
+  ReportError(
+      m_streams, SavePath(),
+      keptCopy.empty()
+          ? "cannot be saved (" + FileFailureText(failure) + "); the file on disk is as it was"
+          : "cannot be saved (" + FileFailureText(failure) +
+                "), and its old contents could not be put back; they are in " + keptCopy);
+  return kExitFailure;
+}
+
+int PhraseFileSession::RefuseSave(const std::string& reason) {
+  ReportError(m_streams, SavePath(), "not saved: " + reason + "; --force saves all the same");
+  return kExitProblemFound;
 }
 
 }  // namespace cli

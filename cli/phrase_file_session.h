@@ -46,6 +46,8 @@ class PhraseFileSession {
  private:
   // Why the editor would ask before this save, or empty when it would not.
   std::string ReasonToAsk();
+  // Tells that the save is refused for `reason`; returns kExitProblemFound.
+  int RefuseSave(const std::string& reason);
 
   bool m_isEditorsFile;
   PhraseFileLocation m_location;

@@ -17,6 +17,7 @@ bool CDescriptorWriter::Start(int descriptor, off_t offset) {
   m_descriptor = descriptor;
   m_offset = offset;
   m_failed = m_buffer == nullptr;
+  m_error = m_failed ? ENOMEM : 0;
   // Without a buffer, every write finds it full and fails at flushing.
   m_used = m_failed ? kBufferSize : 0;
   return !m_failed;
@@ -46,6 +47,7 @@ bool CDescriptorWriter::WriteAll(const char* bytes, size_t length) {
     // A write that takes nothing would take nothing again: the disk is full.
     if (written <= 0) {
       m_failed = true;
+      m_error = written < 0 ? errno : ENOSPC;
       return false;
     }
     bytes += written;

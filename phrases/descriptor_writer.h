@@ -36,6 +36,8 @@ class CDescriptorWriter {
   void Keep(size_t length) { m_used += length; }
   // Writes what is buffered; true when every byte since Start reached the file.
   bool Flush();
+  // Once a write has failed: the error number it failed with.
+  int Error() const { return m_error; }
 
  private:
   // Large enough that the system calls cost little beside copying the bytes: the page cache
@@ -51,5 +53,6 @@ class CDescriptorWriter {
   off_t m_offset = 0;  // where the buffer's first byte goes
   size_t m_used = 0;
   bool m_failed = false;
+  int m_error = 0;
   char* m_buffer;  // kBufferSize bytes; null when memory ran out
 };

@@ -1,34 +1,22 @@
 #include "phrases/file_replacement.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include "phrases/old_contents_copy.h"
+#include "phrases/symbolic_links.h"
 
 namespace {
 
-constexpr int kMaxLinkHops = 40;  // the kernel's own limit for one path
-// The copy of the old contents is not hidden: should it be kept, the user must find it.
-constexpr char kCopyPrefix[] = "tarnel-old-contents-";
 constexpr mode_t kOwnerReadWrite = S_IRUSR | S_IWUSR;
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
-
-// Length of the directory part of `path`, its last "/" included; 0 for a bare file name.
-size_t DirectoryPrefixLength(const char* path) {
-  size_t prefix = 0;
-  for (size_t i = 0; path[i] != '\0'; ++i) {
-    if (path[i] == '/') prefix = i + 1;
-  }
-  return prefix;
-}
-
-bool CopyPath(char* destination, const char* source) {
-  const int length = std::snprintf(destination, PATH_MAX, "%s", source);
-  return length >= 0 && length < PATH_MAX;
-}
 
 // The process's umask, read without changing it (umask() would change it for every thread
 // for a moment). Where it cannot be read, a new file is kept to its owner.
@@ -52,60 +40,81 @@ bool SameFile(int first, int second) {
          one.st_ino == other.st_ino;
 }
 
+// Whether an error refuses a new name in a directory because of who may change it there,
+// rather than for want of room or a failing disk.
+bool IsRefusal(int error) {
+  return error == EACCES || error == EPERM;
+}
+
+FileIdentity IdentityOf(int descriptor) {
+  struct stat status;
+  return fstat(descriptor, &status) == 0 ? FileIdentity::FromStatus(status) : FileIdentity{};
+}
+
 }  // namespace
 
 CFileReplacement::~CFileReplacement() {
   if (m_route == Route::kInPlace && m_targetChanged) RestoreFromCopy();
-  // The temporary files are removed while their directory is still open.
+  // The temporary files are removed while their directories are still open.
   m_newFile.Remove();
   m_copy.Remove();
+  if (m_copyDirectory >= 0 && m_copyDirectory != m_directory) close(m_copyDirectory);
   if (m_target >= 0) close(m_target);
+  // Lets go of the lock too.
   if (m_directory >= 0) close(m_directory);
 }
 
-bool CFileReplacement::ResolveTarget(const char* path) {
-  if (!CopyPath(m_targetPath, path)) return false;
-  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-    struct stat status;
-    if (lstat(m_targetPath, &status) != 0) return errno == ENOENT;  // a new file
-    if (!S_ISLNK(status.st_mode)) return true;
-    char link[PATH_MAX];
-    const ssize_t length = readlink(m_targetPath, link, sizeof(link));
-    if (length <= 0 || length == static_cast<ssize_t>(sizeof(link))) return false;
-    link[length] = '\0';
-    if (link[0] == '/') {
-      if (!CopyPath(m_targetPath, link)) return false;
-    } else {
-      // A relative link is relative to the directory that holds it.
-      const size_t prefix = DirectoryPrefixLength(m_targetPath);
-      if (prefix + static_cast<size_t>(length) >= sizeof(m_targetPath)) return false;
-      std::snprintf(m_targetPath + prefix, sizeof(m_targetPath) - prefix, "%s", link);
-    }
-  }
+bool CFileReplacement::Fail(FileProblem permissionProblem) {
+  return Fail(FileFailure::OfError(errno, permissionProblem));
+}
+
+bool CFileReplacement::Fail(FileFailure failure) {
+  if (m_failure.problem == FileProblem::kNone) m_failure = failure;
   return false;
 }
 
 bool CFileReplacement::OpenDirectory() {
   const size_t prefix = DirectoryPrefixLength(m_targetPath);
   m_name = m_targetPath + prefix;
-  if (*m_name == '\0') return false;
+  if (*m_name == '\0') return Fail(FileFailure::OfError(EISDIR));
   char directory[PATH_MAX];
   std::snprintf(directory, sizeof(directory), "%.*s", static_cast<int>(prefix), m_targetPath);
   m_directory = open(prefix == 0 ? "." : directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  return m_directory >= 0;
+  return m_directory >= 0 || Fail();
 }
 
-bool CFileReplacement::Begin(const char* path) {
-  if (path[0] == '\0' || !ResolveTarget(path) || !OpenDirectory()) return false;
+void CFileReplacement::LockDirectory() const {
+  // Where the file system has no locks on directories, the Save goes on without: it is no
+  // worse off than a Save by any other program.
+  while (flock(m_directory, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+bool CFileReplacement::Begin(const char* path, const FileIdentity* expected) {
+  if (path[0] == '\0') return Fail(FileFailure::OfError(ENOENT));
+  if (const FileFailure links = FollowSymbolicLinks(path, m_targetPath);
+      links.problem != FileProblem::kNone) {
+    return Fail(links);
+  }
+  if (!OpenDirectory()) return false;
+  LockDirectory();
+  if (expected != nullptr) {
+    struct stat status;
+    const bool exists = fstatat(m_directory, m_name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+    if ((exists ? FileIdentity::FromStatus(status) : FileIdentity{}) != *expected) {
+      return Fail(FileFailure{FileProblem::kChangedByAnotherProgram, 0});
+    }
+  }
   // Opening for writing, without truncating, asks the kernel whether the file may be
   // written: permission bits, ACLs, immutable files and read-only mounts all answer here.
   m_target = openat(m_directory, m_name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  if (m_target < 0 && errno != ENOENT) return false;
+  if (m_target < 0 && errno == EISDIR) return Fail(FileFailure{FileProblem::kNotARegularFile, 0});
+  if (m_target < 0 && errno != ENOENT) return Fail(FileProblem::kFileReadOnly);
   if (m_target >= 0) {
     struct stat status;
-    if (fstat(m_target, &status) != 0 || !S_ISREG(status.st_mode) || !m_attributes.Read(m_target)) {
-      return false;
-    }
+    if (fstat(m_target, &status) != 0) return Fail();
+    if (!S_ISREG(status.st_mode)) return Fail(FileFailure{FileProblem::kNotARegularFile, 0});
+    if (!m_attributes.Read(m_target)) return Fail();
   }
   CTemporaryFile::RemoveStale(m_directory);
   // Renaming a new file over one of several names would leave the others with the old text.
@@ -117,40 +126,72 @@ mode_t CFileReplacement::CreationMode() const {
 }
 
 bool CFileReplacement::BeginReplacing() {
-  if (!m_newFile.Create(m_directory, CreationMode())) return false;
+  if (!m_newFile.Create(m_directory, CreationMode())) {
+    // A directory that takes no new file may still hold a file that may be written.
+    if (m_target >= 0 && IsRefusal(errno)) return BeginInPlace();
+    return Fail(FileProblem::kDirectoryNotWritable);
+  }
   if (m_target >= 0 && !m_attributes.ApplyOwner(m_newFile.Descriptor())) {
     // Only a privileged process may give a file away; any other saver of a file it does not
     // own (or whose group it is not in) writes it in place, so owner and group stay.
-    if (errno != EPERM) return false;
+    if (errno != EPERM) return Fail();
     m_newFile.Remove();
     return BeginInPlace();
   }
   m_route = Route::kReplacing;
-  return m_writer.Start(m_newFile.Descriptor());
+  return m_writer.Start(m_newFile.Descriptor()) || Fail(FileFailure::OfError(ENOMEM));
 }
 
 bool CFileReplacement::BeginInPlace() {
   // The old contents must be read for the copy.
   const int target =
       openat(m_directory, m_name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  const bool same = target >= 0 && SameFile(target, m_target);
-  if (target >= 0) close(same ? m_target : target);
-  if (!same) return false;
+  if (target < 0) return Fail();
+  const bool same = SameFile(target, m_target);
+  close(same ? m_target : target);
+  if (!same) return Fail(FileFailure{FileProblem::kChangedByAnotherProgram, 0});
   m_target = target;
-  // The copy gets its lasting name only once it is whole and on disk.
-  if (!m_copy.Create(m_directory, CreationMode()) || !CopyContents(m_target, m_copy.Descriptor()) ||
-      fsync(m_copy.Descriptor()) != 0 || !m_copy.Rename(kCopyPrefix) || !SyncDirectory()) {
-    m_copy.Remove();
-    return false;
-  }
+  if (!CreateCopy()) return false;
   m_route = Route::kInPlace;
   m_targetChanged = true;
   if (ftruncate(m_target, 0) != 0) {
+    Fail();
     RestoreFromCopy();
     return false;
   }
   m_writer.Start(m_target);
   return true;
+}
+
+bool CFileReplacement::CreateCopy() {
+  const FileIdentity target = IdentityOf(m_target);
+  const std::vector<OldContentsCopyPlace> places =
+      OldContentsCopyPlaces(m_targetPath, target.device, target.inode);
+  // Why the file's own directory took no copy, should no other place take it either.
+  FileFailure refused;
+  for (size_t place = 0; place < places.size(); ++place) {
+    const bool beside = place == 0;
+    m_copyDirectory = beside ? m_directory : OpenPrivateDirectory(places[place].directory);
+    if (m_copyDirectory < 0) return Fail(refused);
+    m_copyDirectoryPath = places[place].directory;
+    if (!beside) CTemporaryFile::RemoveStale(m_copyDirectory);
+    if (!m_copy.Create(m_copyDirectory, CreationMode())) {
+      // Only a directory that refuses the copy sends it on to the next place.
+      if (!beside || !IsRefusal(errno)) return Fail(FileProblem::kDirectoryNotWritable);
+      refused = FileFailure::OfError(errno, FileProblem::kDirectoryNotWritable);
+      m_copyDirectory = -1;
+      continue;
+    }
+    // The copy gets its lasting name only once it is whole and on disk.
+    if (!CopyContents(m_target, m_copy.Descriptor()) || fsync(m_copy.Descriptor()) != 0 ||
+        !m_copy.Rename(places[place].namePrefix.c_str()) || !SyncDirectory(m_copyDirectory)) {
+      Fail();
+      m_copy.Remove();
+      return false;
+    }
+    return true;
+  }
+  return Fail(refused);
 }
 
 bool CFileReplacement::Commit() {
@@ -161,25 +202,32 @@ bool CFileReplacement::Commit() {
 
 bool CFileReplacement::CommitReplacing() {
   const int file = m_newFile.Descriptor();
+  if (!m_writer.Flush()) {
+    m_newFile.Remove();
+    return Fail(FileFailure::OfError(m_writer.Error()));
+  }
   // The permission bits come last, once nothing more is written, so the file is never more
   // open than its owner alone or the old file.
-  const bool replaced = m_writer.Flush() &&
-                        (m_target < 0 ? fchmod(file, kNewFileMode & ~CurrentUmask()) == 0
+  const bool replaced = (m_target < 0 ? fchmod(file, kNewFileMode & ~CurrentUmask()) == 0
                                       : m_attributes.ApplyRest(file)) &&
-                        fsync(file) == 0 && m_newFile.Replace(m_name);
-  if (!replaced) {
+                        fsync(file) == 0;
+  m_writtenIdentity = IdentityOf(file);
+  if (!replaced || !m_newFile.Replace(m_name)) {
+    Fail();
     m_newFile.Remove();
     return false;
   }
-  return SyncDirectory();
+  return SyncDirectory(m_directory) || Fail();
 }
 
 bool CFileReplacement::CommitInPlace() {
   if (!m_writer.Flush() || fsync(m_target) != 0) {
+    Fail(FileFailure::OfError(m_writer.Error() != 0 ? m_writer.Error() : errno));
     RestoreFromCopy();
     return false;
   }
   m_targetChanged = false;
+  m_writtenIdentity = IdentityOf(m_target);
   // A copy that cannot be removed only costs room: the new contents are in place and synced.
   m_copy.Remove();
   return true;
@@ -192,10 +240,12 @@ bool CFileReplacement::CopyContents(int from, int to) {
     const ssize_t got = pread(from, chunk, sizeof(chunk), offset);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
-    if (got == 0) return m_writer.Flush();
-    if (!m_writer.Write(chunk, static_cast<size_t>(got))) return false;
+    if (got == 0 || !m_writer.Write(chunk, static_cast<size_t>(got))) break;
     offset += got;
   }
+  if (m_writer.Flush()) return true;
+  errno = m_writer.Error();
+  return false;
 }
 
 void CFileReplacement::RestoreFromCopy() {
@@ -206,12 +256,11 @@ void CFileReplacement::RestoreFromCopy() {
     return;
   }
   // The user must be told where the old contents are.
-  std::snprintf(m_keptCopyPath, sizeof(m_keptCopyPath), "%.*s%s",
-                static_cast<int>(m_name - m_targetPath), m_targetPath, m_copy.Name());
+  m_keptCopyPath = m_copyDirectoryPath + (m_copyDirectoryPath == "/" ? "" : "/") + m_copy.Name();
   m_copy.Keep();
 }
 
-bool CFileReplacement::SyncDirectory() const {
+bool CFileReplacement::SyncDirectory(int directory) {
   // Some file systems cannot sync a directory; there the rename is as durable as it gets.
-  return fsync(m_directory) == 0 || errno == EINVAL;
+  return fsync(directory) == 0 || errno == EINVAL;
 }

@@ -50,11 +50,12 @@ int CLineReader::Open(const char* path) {
   return 1;
 }
 
-void CLineReader::SkipByteOrderMark() {
-  if (!Refill()) return;
-  if (std::string_view(m_chunk, m_chunkEnd).starts_with(kUtf8ByteOrderMark)) {
-    m_chunkNext = kUtf8ByteOrderMark.size();
+bool CLineReader::SkipByteOrderMark() {
+  if (!Refill() || !std::string_view(m_chunk, m_chunkEnd).starts_with(kUtf8ByteOrderMark)) {
+    return false;
   }
+  m_chunkNext = kUtf8ByteOrderMark.size();
+  return true;
 }
 
 bool CLineReader::Refill() {

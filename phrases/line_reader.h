@@ -26,8 +26,9 @@ class CLineReader {
   // directory, a device, a FIFO, a socket) is refused at once, without waiting for a writer or
   // reading a byte. Only on a closed reader; `path` must not be null.
   int Open(const char* path);
-  // Passes over a UTF-8 byte-order mark at the start of the file. Right after Open only.
-  void SkipByteOrderMark();
+  // Passes over a UTF-8 byte-order mark at the start of the file, and tells whether there was
+  // one. Right after Open only.
+  bool SkipByteOrderMark();
   // The next line that is not passed over, in `buffer`: at most size - 1 bytes and a NUL,
   // without its LF. A longer line arrives in pieces of size - 1 bytes, each handed out (or
   // passed over) as a line of its own. A NUL byte inside a line ends what the caller sees of

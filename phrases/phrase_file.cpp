@@ -1,4 +1,7 @@
 #include <malloc.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +10,7 @@
 #include "phrases/file_replacement.h"
 #include "phrases/line_reader.h"
 #include "phrases/phrase_table.h"
+#include "phrases/utf8.h"
 
 namespace {
 
@@ -87,13 +91,19 @@ int32_t CPhraseTable::ParseLine(const char* line, size_t length, PhraseEntry* en
 int32_t CPhraseTable::Load(const char* path) {
   CLineReader reader(kCommentChar);
   if (!reader.Open(path)) {
+    const int error = errno;
     // What stands there is no change of another program's that a Save should ask about.
     m_fileIdentity = FileIdentity::OfPath(path);
+    struct stat status;
+    m_openFailure = error != ENOENT && stat(path, &status) == 0 && S_ISREG(status.st_mode)
+                        ? FileFailure::OfError(error)
+                        : FileFailure{};
     return 0;
   }
+  m_openFailure = {};
   CSkippedLines skipped;
   reader.NotePassedOverLinesIn(&skipped);
-  reader.SkipByteOrderMark();
+  m_hasByteOrderMark = reader.SkipByteOrderMark() ? 1 : 0;
   char line[kLineBufferSize];
   int32_t taken = 0;
   // A file in comp order goes in line by line, each entry appended. From the first line out
@@ -150,12 +160,21 @@ int32_t CPhraseTable::HasFileChanged(const char* path) const {
 }
 
 int32_t CPhraseTable::Save(const char* path) {
+  return SaveChecked(path, nullptr);
+}
+
+int32_t CPhraseTable::SaveOver(const char* path, const FileIdentity& expected) {
+  return SaveChecked(path, &expected);
+}
+
+int32_t CPhraseTable::SaveChecked(const char* path, const FileIdentity* expected) {
   CFileReplacement replacement;
   bool saved = false;
-  if (replacement.Begin(path)) {
+  if (replacement.Begin(path, expected)) {
     CDescriptorWriter& writer = replacement.Writer();
+    bool written = m_hasByteOrderMark == 0 ||
+                   writer.Write(kUtf8ByteOrderMark.data(), kUtf8ByteOrderMark.size());
     // Block by block: a walk by index would look up each entry's block again.
-    bool written = true;
     for (const BlockType* block = m_firstBlock; written && block != nullptr; block = block->next) {
       for (uint32_t item = 0; written && item < block->used; ++item) {
         char* line = writer.Reserve(kLineRoom);
@@ -167,10 +186,14 @@ int32_t CPhraseTable::Save(const char* path) {
     saved = replacement.Commit();
   }
   m_oldContentsCopyPath = replacement.KeptCopyPath();
+  m_saveFailure = saved ? FileFailure{} : replacement.Failure();
   if (!saved) return 0;
-  // The file now holds exactly the table: nothing of it is unread or left out any more.
-  m_fileIdentity = FileIdentity::OfPath(path);
+  // The file now holds exactly the table: nothing of it is unread or left out any more. Its
+  // identity is the one it had when the lock was let go of, so that a Save by another program
+  // right after this one is seen as the change it is.
+  m_fileIdentity = replacement.WrittenIdentity();
   m_readStoppedOnError = 0;
+  m_openFailure = {};
   m_skippedLineCount = 0;
   m_firstSkippedLine = 0;
   return 1;

@@ -6,6 +6,7 @@
 
 #include "container/block_array.h"
 #include "phrases/file_identity.h"
+#include "phrases/file_problem.h"
 #include "phrases/phrase_entry.h"
 
 // The phrase dictionary: entries kept in ascending comp order, each comp at most once. The
@@ -97,8 +98,18 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   // file with the table, sorted, one "comp = phrase" line with CR LF per entry; it returns 1
   // once the whole new file is on disk and 0 otherwise, and then the old file is untouched.
   // The path must not be null.
+  //
+  // A Save holds a lock that every Save of this program takes, so that Saves of the same file
+  // follow one another. A file that began with a UTF-8 byte-order mark keeps it.
   int32_t Load(const char* path);
   int32_t Save(const char* path);
+  // Save, but only when the file at `path`, looked at under the lock, is still `expected`:
+  // otherwise 0, with kChangedByAnotherProgram as the failure and the file untouched. For
+  // replacing only the file that the user knows of, even when another program (or another
+  // Save of this one) writes it at the same time.
+  int32_t SaveOver(const char* path, const FileIdentity& expected);
+  // After a Save that gave 0: why.
+  const FileFailure& SaveFailure() const { return m_saveFailure; }
   // After a Save that gave 0: the path of a copy of the file's old contents when they could
   // not be put back (the file then holds other bytes), for telling the user; else empty.
   const std::string& OldContentsCopyPath() const { return m_oldContentsCopyPath; }
@@ -112,6 +123,12 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   FileIdentity m_fileIdentity;
   // 1 when the reading stopped on a read error, so that the file holds more than the table.
   int32_t m_readStoppedOnError = 0;
+  // Why a file that stands at the path could not be opened for reading (permission denied,
+  // say), so that the table lacks all of it; kNone when it was read or when nothing stands
+  // there. A directory or device there is no phrase file and counts as nothing.
+  FileFailure m_openFailure;
+  // 1 when the file began with a UTF-8 byte-order mark, which Save then writes again.
+  int32_t m_hasByteOrderMark = 0;
   // The lines of the file that are not in the table as they stand, which a Save would leave
   // out: comment lines, lines starting with NUL or holding one (which hides the rest of the
   // line), lines that do not parse (empty lines and lines of blanks only excepted), later
@@ -144,5 +161,8 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   // The index of the entry whose comp equals the key's, or kNotFound.
   int32_t IndexOf(const PhraseEntry& key);
 
+  int32_t SaveChecked(const char* path, const FileIdentity* expected);
+
+  FileFailure m_saveFailure;
   std::string m_oldContentsCopyPath;
 };

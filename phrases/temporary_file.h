@@ -38,7 +38,7 @@ class CTemporaryFile {
   static void RemoveStale(int directory);
 
  private:
-  static constexpr int kNameSize = 48;  // the longest prefix, 16 digits and a NUL
+  static constexpr int kNameSize = 96;  // the longest prefix, 16 digits and a NUL
 
   enum class Creation { kCreated, kUnsupported, kFailed };
 

@@ -53,6 +53,22 @@ inline constexpr int kIdsButtonOverwrite = 281;
 inline constexpr int kIdsButtonCancel = 282;
 inline constexpr int kIdsButtonKeepMine = 283;
 inline constexpr int kIdsButtonKeepTheFiles = 284;
+// A failed Save's reason, and a file that stands there but could not be read.
+inline constexpr int kIdsSaveFailedBecause = 310;
+inline constexpr int kIdsFileUnreadable = 311;
+inline constexpr int kIdsSaveOverUnreadableFile = 312;
+// The reasons, put into those messages.
+inline constexpr int kIdsReasonLinkNotFollowed = 320;
+inline constexpr int kIdsReasonNotARegularFile = 321;
+inline constexpr int kIdsReasonPermissionDenied = 322;
+inline constexpr int kIdsReasonFileReadOnly = 323;
+inline constexpr int kIdsReasonDirectoryNotWritable = 324;
+inline constexpr int kIdsReasonReadOnlyFileSystem = 325;
+inline constexpr int kIdsReasonDiskFull = 326;
+inline constexpr int kIdsReasonFileTooLarge = 327;
+inline constexpr int kIdsReasonInputOutputError = 328;
+inline constexpr int kIdsReasonDirectoryNotMade = 329;
+inline constexpr int kIdsReasonOther = 330;
 
 // Controls of the About box.
 inline constexpr int kIdAboutLink = 1003;

@@ -22,6 +22,28 @@ constexpr platform::StringResource kStrings[] = {
      "The phrase file could not be saved, and its old contents could not be put back into "
      "it.\nA copy of the old contents is kept in:\n%1\nYour changes are not on disk yet; keep "
      "the program open and try Save again."},
+    {kIdsSaveFailedBecause,
+     "The phrase file could not be saved: %1.\nYour changes are not on disk yet; keep the "
+     "program open and try Save again."},
+    {kIdsFileUnreadable,
+     "The phrase file exists but could not be read: %1.\nThe list starts empty; Save asks "
+     "before it replaces the file."},
+    {kIdsSaveOverUnreadableFile,
+     "The phrase file exists but could not be read, so none of its entries are in the list.\n"
+     "Saving replaces the whole file with the list, and its entries are lost. Save anyway?"},
+    {kIdsReasonLinkNotFollowed,
+     "its name is a symbolic link that another user put in a directory shared by everyone, "
+     "and such a link is not followed"},
+    {kIdsReasonNotARegularFile, "what stands there is not a regular file"},
+    {kIdsReasonPermissionDenied, "permission denied"},
+    {kIdsReasonFileReadOnly, "the file is read-only"},
+    {kIdsReasonDirectoryNotWritable, "the directory cannot be written"},
+    {kIdsReasonReadOnlyFileSystem, "the disk it is on is read-only"},
+    {kIdsReasonDiskFull, "the disk is full"},
+    {kIdsReasonFileTooLarge, "the file would be larger than this program may write"},
+    {kIdsReasonInputOutputError, "the disk reported an error while reading or writing"},
+    {kIdsReasonDirectoryNotMade, "the directory it belongs in cannot be made"},
+    {kIdsReasonOther, "the system refused, for a reason this program has no words for"},
     {kIdsPhraseNotKeepable,
      "The phrase holds a line break or a control character that the phrase file cannot keep.\n"
      "Remove it from the phrase and try again."},

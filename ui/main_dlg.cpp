@@ -96,7 +96,8 @@ bool CMainDlg::OnInitDialog() {
   m_list.InsertColumn(0, "comp", kCompColumnWidth);
   m_list.InsertColumn(1, "phrase", kPhraseColumnWidth);
   LoadAccelerators(kIdMainAccelerators);
-  // A missing or unreadable file leaves the table empty, without a word.
+  // A missing file leaves the table empty, without a word; AfterLoad tells of one that could
+  // not be read.
   m_table.Load(m_fileLocation.loadPath.c_str());
   UseFileEncoding();
   m_list.SetItemCount(m_table.m_count);
@@ -146,37 +147,41 @@ void CMainDlg::OnSave() {
 }
 
 bool CMainDlg::SaveTable() {
-  switch (m_saveQuestions.ConfirmSave(m_table, m_fileLocation)) {
-    case CSaveQuestions::SaveAnswer::kCancel:
-      return false;
-    case CSaveQuestions::SaveAnswer::kMerge:
-      return MergeAndSave();
-    case CSaveQuestions::SaveAnswer::kSave:
-      break;
-  }
-  if (!WriteTable(m_table)) return false;
-  m_history.MarkSaved();
-  return true;
-}
-
-bool CMainDlg::WriteTable(CPhraseTable& table) {
-  // Closing the program after an unnoticed failure would lose the changes, so it is told.
-  const bool saved = PrepareSaveDirectory(m_fileLocation.savePath) &&
-                     table.Save(m_fileLocation.savePath.c_str()) != 0;
-  if (!saved) {
-    // When the file holds neither the old contents nor the new, the user must know where
-    // the old ones are.
-    const std::string& keptCopy = table.OldContentsCopyPath();
-    if (keptCopy.empty()) {
-      ShowMessageBox(kIdsSaveFailed, MessageBoxStyle::kOk);
-    } else {
-      ShowMessageBox(kIdsOldContentsKept, MessageBoxStyle::kOk, {keptCopy.c_str()});
+  // Another program may write the file between the questions and the Save, which then finds
+  // it changed and writes nothing: the questions are asked again about the file as it is now.
+  WriteOutcome outcome = WriteOutcome::kFileChanged;
+  while (outcome == WriteOutcome::kFileChanged) {
+    FileIdentity replaceable;
+    switch (m_saveQuestions.ConfirmSave(m_table, m_fileLocation, &replaceable)) {
+      case CSaveQuestions::SaveAnswer::kCancel:
+        return false;
+      case CSaveQuestions::SaveAnswer::kMerge:
+        outcome = MergeAndSave();
+        break;
+      case CSaveQuestions::SaveAnswer::kSave:
+        outcome = WriteTable(m_table, replaceable);
+        if (outcome == WriteOutcome::kWritten) m_history.MarkSaved();
+        break;
     }
   }
-  return saved;
+  return outcome == WriteOutcome::kWritten;
 }
 
-bool CMainDlg::MergeAndSave() {
+CMainDlg::WriteOutcome CMainDlg::WriteTable(CPhraseTable& table, const FileIdentity& replaceable) {
+  // Closing the program after an unnoticed failure would lose the changes, so it is told.
+  if (!PrepareSaveDirectory(m_fileLocation.savePath)) {
+    CSaveQuestions::TellDirectoryNotMade();
+    return WriteOutcome::kNotWritten;
+  }
+  if (table.SaveOver(m_fileLocation.savePath.c_str(), replaceable)) return WriteOutcome::kWritten;
+  if (table.SaveFailure().problem == FileProblem::kChangedByAnotherProgram) {
+    return WriteOutcome::kFileChanged;
+  }
+  CSaveQuestions::TellSaveFailure(table);
+  return WriteOutcome::kNotWritten;
+}
+
+CMainDlg::WriteOutcome CMainDlg::MergeAndSave() {
   // A file gone meanwhile merges as an empty one: the other program removed every entry.
   CPhraseTable merged;
   merged.Load(m_fileLocation.savePath.c_str());
@@ -186,25 +191,30 @@ bool CMainDlg::MergeAndSave() {
   if (complete && !conflicts.empty()) {
     const CSaveQuestions::ConflictAnswer answer =
         CSaveQuestions::AskConflicts(conflicts.size(), conflicts.front().comp);
-    if (answer == CSaveQuestions::ConflictAnswer::kCancel) return false;
+    if (answer == CSaveQuestions::ConflictAnswer::kCancel) return WriteOutcome::kNotWritten;
     if (answer == CSaveQuestions::ConflictAnswer::kKeepMine) {
       complete = TakeEditorsSide(merged, conflicts);
     }
   }
   if (!complete) {
     ShowMessageBox(kIdsMergeFailed, MessageBoxStyle::kOk);
-    return false;
+    return WriteOutcome::kNotWritten;
   }
-  if (!m_saveQuestions.ConfirmMergedSave(merged) || !WriteTable(merged)) return false;
+  if (!m_saveQuestions.ConfirmMergedSave(merged)) return WriteOutcome::kNotWritten;
+  // The merged table is to replace the file it was merged from, and no other.
+  const WriteOutcome outcome = WriteTable(merged, merged.m_fileIdentity);
+  if (outcome != WriteOutcome::kWritten) return outcome;
   // The merged table is what the file now holds, and the state to undo back to.
   m_table.Swap(merged);
   m_table.m_fileIdentity = merged.m_fileIdentity;
   m_table.m_readStoppedOnError = merged.m_readStoppedOnError;
   m_table.m_skippedLineCount = merged.m_skippedLineCount;
   m_table.m_firstSkippedLine = merged.m_firstSkippedLine;
+  m_table.m_openFailure = merged.m_openFailure;
+  m_table.m_hasByteOrderMark = merged.m_hasByteOrderMark;
   m_history.Restart();
   ShowChange(-1);
-  return true;
+  return WriteOutcome::kWritten;
 }
 
 void CMainDlg::OnCancel() {

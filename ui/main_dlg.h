@@ -46,12 +46,19 @@ class CMainDlg : public platform::Dialog, public CFindOwner {
   // know before the file is replaced, saves, and tells a failure. True when the file was
   // written; false when the user cancelled or the Save failed.
   bool SaveTable();
-  // Writes `table` to the phrase file and tells a failure; true when the file was written.
-  bool WriteTable(CPhraseTable& table);
+  enum class WriteOutcome {
+    kWritten,
+    kNotWritten,  // cancelled, or failed and told
+    // Another program wrote the file after the questions: nothing was written, and the
+    // questions are to be asked again.
+    kFileChanged,
+  };
+  // Writes `table` to the phrase file in place of the file `replaceable`, and tells a failure.
+  WriteOutcome WriteTable(CPhraseTable& table, const FileIdentity& replaceable);
   // Reads the file as another program left it, puts the table's changes since Load or Save
   // into it, asking which side wins where both changed a comp, saves that and shows it as
-  // the table, with nothing to undo. True when the file was written.
-  bool MergeAndSave();
+  // the table, with nothing to undo.
+  WriteOutcome MergeAndSave();
 
   // Whether the phrase box holds an entry's bytes, unedited, or text the user typed or pasted.
   UndoHistory::PhraseSource PhraseSourceOfBox() const;

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "platform/application.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
+#include "platform/resources.h"
 #include "res/resource_ids.h"
+#include "ui/file_problem_words.h"
 
 using platform::MessageBoxStyle;
 using platform::QuestionButton;
@@ -35,17 +38,24 @@ void CSaveQuestions::AfterLoad(CPhraseTable& table, const PhraseFileLocation& lo
   if (location.savePath != location.loadPath) {
     table.m_fileIdentity = FileIdentity::OfPath(location.savePath.c_str());
   }
+  if (table.m_openFailure.problem != FileProblem::kNone) {
+    ShowMessageBox(kIdsFileUnreadable, MessageBoxStyle::kOk,
+                   {FileProblemInWords(table.m_openFailure.problem)});
+  }
   if (table.m_readStoppedOnError) ShowMessageBox(kIdsFileReadIncomplete, MessageBoxStyle::kOk);
 }
 
 CSaveQuestions::SaveAnswer CSaveQuestions::ConfirmSave(const CPhraseTable& table,
-                                                       const PhraseFileLocation& location) {
+                                                       const PhraseFileLocation& location,
+                                                       FileIdentity* replaceable) {
+  *replaceable = table.m_fileIdentity;
   // A file that another program changed is no longer the one the other questions are about.
   if (table.HasFileChanged(location.savePath.c_str())) {
     switch (platform::AskQuestion(kIdsFileChanged, kFileChangedButtons)) {
       case kIdMerge:
         return SaveAnswer::kMerge;
       case kIdOverwrite:
+        *replaceable = FileIdentity::OfPath(location.savePath.c_str());
         return SaveAnswer::kSave;
       default:
         return SaveAnswer::kCancel;
@@ -63,6 +73,10 @@ bool CSaveQuestions::ConfirmMergedSave(const CPhraseTable& table) {
 }
 
 bool CSaveQuestions::ConfirmLosses(const CPhraseTable& table) {
+  if (table.m_openFailure.problem != FileProblem::kNone &&
+      !AnsweredOk(kIdsSaveOverUnreadableFile)) {
+    return false;
+  }
   if (table.m_readStoppedOnError && !AnsweredOk(kIdsSaveOverIncompleteFile)) return false;
   if (table.m_skippedLineCount == 0 || m_skippedLinesAccepted) return true;
   const std::string count = std::to_string(table.m_skippedLineCount);
@@ -84,4 +98,26 @@ CSaveQuestions::ConflictAnswer CSaveQuestions::AskConflicts(size_t count,
   if (answer == kIdKeepMine) return ConflictAnswer::kKeepMine;
   if (answer == kIdKeepTheFiles) return ConflictAnswer::kKeepTheFiles;
   return ConflictAnswer::kCancel;
+}
+
+void CSaveQuestions::TellSaveFailure(const CPhraseTable& table) {
+  // When the file holds neither the old contents nor the new, the user must know where the
+  // old ones are.
+  const std::string& keptCopy = table.OldContentsCopyPath();
+  if (!keptCopy.empty()) {
+    ShowMessageBox(kIdsOldContentsKept, MessageBoxStyle::kOk, {keptCopy.c_str()});
+    return;
+  }
+  const char* reason = FileProblemInWords(table.SaveFailure().problem);
+  if (reason == nullptr) {
+    ShowMessageBox(kIdsSaveFailed, MessageBoxStyle::kOk);
+  } else {
+    ShowMessageBox(kIdsSaveFailedBecause, MessageBoxStyle::kOk, {reason});
+  }
+}
+
+void CSaveQuestions::TellDirectoryNotMade() {
+  ShowMessageBox(kIdsSaveFailedBecause, MessageBoxStyle::kOk,
+                 {platform::FindString(platform::Application::Current().Resources(),
+                                       kIdsReasonDirectoryNotMade)});
 }

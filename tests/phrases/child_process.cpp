@@ -1,5 +1,8 @@
 #include "child_process.h"
 
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,4 +41,26 @@ std::string RunInChild(const std::function<std::string()>& body) {
     report += " (the child ended abnormally, status " + std::to_string(status) + ")";
   }
   return report;
+}
+
+std::string DropOverrideCapabilities(const std::string& probe) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (syscall(SYS_capget, &header, data) != 0)
+    return std::string("capget: ") + std::strerror(errno);
+  for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+    const uint32_t bit = 1u << (capability % 32);
+    data[capability / 32].effective &= ~bit;
+    data[capability / 32].permitted &= ~bit;
+  }
+  if (syscall(SYS_capset, &header, data) != 0)
+    return std::string("capset: ") + std::strerror(errno);
+  int file = open(probe.c_str(), O_WRONLY);
+  if (file < 0 && errno == ENOENT) {
+    file = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (file >= 0) unlink(probe.c_str());
+  }
+  if (file < 0) return "";
+  close(file);
+  return std::string(kSkipPrefix) + "permission bits are not enforced here";
 }

@@ -10,3 +10,9 @@ std::string RunInChild(const std::function<std::string()>& body);
 
 // Reports starting with this prefix mean that the machine cannot provide the condition.
 inline constexpr const char kSkipPrefix[] = "skip: ";
+
+// Takes from the calling process the capabilities that let root read or write where the
+// permission bits forbid it, and checks that `probe` can no longer be opened for writing
+// (created, if it does not exist). Empty on success, else a report starting with kSkipPrefix
+// or saying what failed. For a child of RunInChild.
+std::string DropOverrideCapabilities(const std::string& probe);

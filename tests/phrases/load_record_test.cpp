@@ -13,6 +13,7 @@
 #include <string>
 
 #include "call_faults.h"
+#include "child_process.h"
 #include "phrases/phrase_table.h"
 #include "table_contents.h"
 #include "test_files.h"
@@ -107,6 +108,32 @@ INSTANTIATE_TEST_SUITE_P(
                           close(descriptor);
                         }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file that stands there but may not be read is no missing file: Load says why, and a
+// Save over it is no change by another program (the editor asks for its own reason).
+TEST_F(LoadRecordTest, UnreadableFileIsRememberedWithItsReason) {
+  WriteFileBytes(FilePath(), "a = 1\r\n");
+  ASSERT_EQ(chmod(FilePath().c_str(), 0200), 0);
+  WriteFileBytes(m_directory.File("probe"), "");
+  ASSERT_EQ(chmod(m_directory.File("probe").c_str(), 0444), 0);
+  const std::string report = RunInChild([&]() -> std::string {
+    const std::string problem = DropOverrideCapabilities(m_directory.File("probe"));
+    if (!problem.empty()) return problem;
+    CPhraseTable table;
+    const int32_t taken = table.Load(FilePath().c_str());
+    return std::to_string(taken) + " taken, " +
+           (table.m_openFailure == FileFailure{FileProblem::kPermissionDenied, EACCES}
+                ? "permission denied"
+                : "another failure") +
+           ", changed " + std::to_string(table.HasFileChanged(FilePath().c_str()));
+  });
+  if (report.rfind(kSkipPrefix, 0) == 0) GTEST_SKIP() << report;
+  EXPECT_EQ(report, "0 taken, permission denied, changed 0");
+
+  CPhraseTable missing;
+  EXPECT_EQ(missing.Load(m_directory.File("absent.txt").c_str()), 0);
+  EXPECT_EQ(missing.m_openFailure.problem, FileProblem::kNone) << "no file is no failure";
+}
 
 TEST_F(LoadRecordTest, ReadErrorIsRememberedAndTheEntriesReadSoFarStay) {
   constexpr int kLines = 3000;  // some 70 kB, several reads

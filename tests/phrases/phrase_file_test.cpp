@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,11 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "a = 1\n\x1a"
                  "b = 2\n",
                  1, "a = 1\r\n"},
-        FileCase{"ByteOrderMarkPassedOver",
+        FileCase{"ByteOrderMarkKept",
                  "\xEF\xBB\xBF"
                  "a = 1\r\nb = 2\r\n",
-                 2, "a = 1\r\nb = 2\r\n"},
-        FileCase{"ByteOrderMarkBeforeAComment", "\xEF\xBB\xBF# c\r\na = 1\r\n", 1, "a = 1\r\n"},
+                 2,
+                 "\xEF\xBB\xBF"
+                 "a = 1\r\nb = 2\r\n"},
+        FileCase{"ByteOrderMarkBeforeAComment", "\xEF\xBB\xBF# c\r\na = 1\r\n", 1,
+                 "\xEF\xBB\xBF"
+                 "a = 1\r\n"},
         FileCase{"ByteOrderMarkOnlyAtTheStart",
                  "a = 1\n\xEF\xBB\xBF"
                  "b = 2\n",
@@ -277,5 +282,60 @@ TEST_F(PhraseFileTest, SaveThroughADanglingSymlinkCreatesTheFileItNames) {
   EXPECT_EQ(ReadFileBytes(m_directory.File("data/real.txt")), "new = 2\r\n");
   EXPECT_EQ(ListDirectory(m_directory.File("data")), std::vector<std::string>{"real.txt"});
 }
+
+struct SharedDirectoryLinkCase {
+  const char* name;
+  mode_t directoryBits;
+  bool linkOfAnotherUser;       // otherwise the saver's own
+  bool directoryOfAnotherUser;  // otherwise the saver's own
+  bool followed;
+};
+
+class LinkInASharedDirectory : public PhraseFileTest,
+                               public testing::WithParamInterface<SharedDirectoryLinkCase> {};
+
+// A link that another user put in a sticky directory open to all (such as /tmp) would let
+// that user choose which of the saver's files is overwritten; the kernel would not follow it,
+// and neither does Save. Any other link is followed.
+TEST_P(LinkInASharedDirectory, IsFollowedOnlyWhereTheKernelWouldFollowIt) {
+  const passwd* nobody = getpwnam("nobody");
+  if (geteuid() != 0 || nobody == nullptr)
+    GTEST_SKIP() << "giving links to another user needs root";
+  const SharedDirectoryLinkCase& row = GetParam();
+  const std::string shared = m_directory.File("shared");
+  const std::string real = m_directory.File("real.txt");
+  WriteFileBytes(real, "old = 1\r\n");
+  ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(shared.c_str(), row.directoryBits), 0);
+  ASSERT_EQ(chmod(m_directory.path().c_str(), 0755), 0);
+  const std::string link = shared + "/userdef.txt";
+  ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+  if (row.linkOfAnotherUser) ASSERT_EQ(lchown(link.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  if (row.directoryOfAnotherUser) {
+    ASSERT_EQ(chown(shared.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  }
+  CPhraseTable table;
+  ASSERT_EQ(table.Add("new", "2"), 0);
+  EXPECT_EQ(table.Save(link.c_str()), row.followed ? 1 : 0);
+  EXPECT_EQ(ReadFileBytes(real), row.followed ? "new = 2\r\n" : "old = 1\r\n");
+  EXPECT_EQ(table.SaveFailure().problem,
+            row.followed ? FileProblem::kNone : FileProblem::kLinkNotFollowed);
+  struct stat status;
+  ASSERT_EQ(lstat(link.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode)) << "the link is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, LinkInASharedDirectory,
+    testing::Values(SharedDirectoryLinkCase{"AnotherUsersLinkInAStickyDirectoryForAll", 01777, true,
+                                            false, false},
+                    SharedDirectoryLinkCase{"OwnLinkInAStickyDirectoryForAll", 01777, false, false,
+                                            true},
+                    SharedDirectoryLinkCase{"LinkOfTheDirectorysOwner", 01777, true, true, true},
+                    SharedDirectoryLinkCase{"AnotherUsersLinkInADirectoryForAllNotSticky", 0777,
+                                            true, false, true},
+                    SharedDirectoryLinkCase{"AnotherUsersLinkInAStickyDirectoryNotForAll", 01755,
+                                            true, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

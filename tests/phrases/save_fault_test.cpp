@@ -20,10 +20,12 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "call_faults.h"
 #include "child_process.h"
 #include "phrases/phrase_table.h"
+#include "phrases/temporary_file.h"
 #include "save_fixture.h"
 #include "table_contents.h"
 #include "test_files.h"
@@ -82,29 +84,6 @@ std::string FillFileSystem(const std::string& path, off_t leaveFree) {
   return trimmed ? "" : Failure("cannot trim the filler");
 }
 
-// Takes from the calling process the capabilities that let root write where the permission
-// bits forbid it, and checks that `probe` can no longer be opened for writing (created, if it
-// does not exist). Empty on success.
-std::string DropOverrideCapabilities(const std::string& probe) {
-  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-  if (syscall(SYS_capget, &header, data) != 0) return Failure("capget");
-  for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
-    const uint32_t bit = 1u << (capability % 32);
-    data[capability / 32].effective &= ~bit;
-    data[capability / 32].permitted &= ~bit;
-  }
-  if (syscall(SYS_capset, &header, data) != 0) return Failure("capset");
-  int file = open(probe.c_str(), O_WRONLY);
-  if (file < 0 && errno == ENOENT) {
-    file = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (file >= 0) unlink(probe.c_str());
-  }
-  if (file < 0) return "";
-  close(file);
-  return std::string(kSkipPrefix) + "permission bits are not enforced here";
-}
-
 // Sets or clears the immutable flag of a file or directory; errno tells why it could not.
 bool SetImmutable(const std::string& path, bool immutable) {
   const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK);
@@ -149,7 +128,8 @@ TEST_P(SaveOnAFullDisk, KeepsTheOldFile) {
       return unlink((mountPoint + "/filler").c_str()) == 0 ? "" : Failure("unlink");
     });
   });
-  ExpectReport(report, Unchanged("filler " + names) + "; then " + Saved(names));
+  ExpectReport(report, Unchanged("filler " + names) + Because(FileProblem::kDiskFull) + "; then " +
+                           Saved(names));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernel, SaveOnAFullDisk,
@@ -165,31 +145,81 @@ TEST_F(SaveFault, ReadOnlyTargetIsLeftAlone) {
   const std::string report = RunInChild([&]() -> std::string {
     const std::string problem = DropOverrideCapabilities(Target());
     if (!problem.empty()) return problem;
-    const std::string failed = Outcome(m_table.Save(Target().c_str()));
+    const int32_t saved = m_table.Save(Target().c_str());
+    const std::string failed = Outcome(saved) + Because(m_table.SaveFailure().problem);
     const std::string bits = "; the bits are " + std::to_string(PermissionBits(Target()));
     if (chmod(Target().c_str(), 0644) != 0) return Failure("chmod");
     return failed + bits + "; then " + Outcome(m_table.Save(Target().c_str()));
   });
-  ExpectReport(report,
-               Unchanged() + "; the bits are " + std::to_string(0444) + "; then " + Saved());
+  ExpectReport(report, Unchanged() + Because(FileProblem::kFileReadOnly) + "; the bits are " +
+                           std::to_string(0444) + "; then " + Saved());
 }
 
-TEST_F(SaveFault, ReadOnlyDirectoryIsLeftAlone) {
-  WriteFileBytes(Target(), kOldBytes);
+struct ReadOnlyDirectoryCase {
+  const char* name;
+  int fileBits;  // -1: no file yet
+  std::string outcome;
+};
+
+class SaveInAReadOnlyDirectory : public SaveFault,
+                                 public testing::WithParamInterface<ReadOnlyDirectoryCase> {};
+
+// A directory that takes no new file still holds a file that may be written: that one is
+// written in place, with the copy of its old contents in the user's cache directory, which
+// is empty again afterwards. The copy is looked for there while the file is written.
+TEST_P(SaveInAReadOnlyDirectory, WritesAWritableFileInPlace) {
+  if (GetParam().fileBits >= 0) {
+    WriteFileBytes(Target(), kOldBytes);
+    ASSERT_EQ(chmod(Target().c_str(), static_cast<mode_t>(GetParam().fileBits)), 0);
+  }
+  struct stat before {};
+  stat(Target().c_str(), &before);
   ASSERT_EQ(chmod(m_directory.path().c_str(), 0555), 0);
   const std::string report = RunInChild([&]() -> std::string {
     const std::string problem = DropOverrideCapabilities(m_directory.File("probe"));
     if (!problem.empty()) return problem;
-    return FaultThenRecovery(m_directory.path(), [&]() -> std::string {
-      return chmod(m_directory.path().c_str(), 0755) == 0 ? "" : Failure("chmod");
-    });
+    std::string copies = "none";
+    CallFault look(FaultyCall::kFtruncate, 1, [&] { copies = CacheCopies(); });
+    return FaultThenRecovery(m_directory.path(),
+                             [&]() -> std::string {
+                               const bool writable =
+                                   GetParam().fileBits < 0 || chmod(Target().c_str(), 0644) == 0;
+                               return writable && chmod(m_directory.path().c_str(), 0755) == 0
+                                          ? ""
+                                          : Failure("chmod");
+                             }) +
+           "; the copy was " + copies + "; the cache holds " + CacheCopies();
   });
-  ExpectReport(report, Unchanged() + "; then " + Saved());
+  char copyName[96];
+  std::snprintf(copyName, sizeof(copyName), "tarnel-old-contents-%llx-%llx-*",
+                static_cast<unsigned long long>(before.st_dev),
+                static_cast<unsigned long long>(before.st_ino));
+  std::string expected = GetParam().outcome;
+  if (const size_t copy = expected.find("COPY"); copy != std::string::npos) {
+    expected.replace(copy, 4, copyName);
+  }
+  ExpectReport(report, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kernel, SaveInAReadOnlyDirectory,
+    testing::Values(
+        ReadOnlyDirectoryCase{
+            "WritableFile", 0644,
+            Saved() + "; then " + Saved() + "; the copy was COPY; the cache holds "},
+        ReadOnlyDirectoryCase{"ReadOnlyFile", 0444,
+                              Unchanged() + Because(FileProblem::kFileReadOnly) + "; then " +
+                                  Saved() + "; the copy was none; the cache holds "},
+        ReadOnlyDirectoryCase{"NoFile", -1,
+                              "Save gave 0; the file holds other bytes; the directory holds " +
+                                  Because(FileProblem::kDirectoryNotWritable) + "; then " +
+                                  Saved() + "; the copy was none; the cache holds "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ImmutableCase {
   const char* name;
   bool directory;  // the directory is immutable, otherwise the target
+  std::string firstSave;
 };
 
 class SaveToAnImmutable : public SaveFault, public testing::WithParamInterface<ImmutableCase> {};
@@ -205,12 +235,15 @@ TEST_P(SaveToAnImmutable, LeavesItAlone) {
   const std::string outcome = FaultThenRecovery(m_directory.path(), [&]() -> std::string {
     return SetImmutable(locked, false) ? "" : Failure("clearing the immutable flag");
   });
-  EXPECT_EQ(outcome, Unchanged() + "; then " + Saved());
+  EXPECT_EQ(outcome, GetParam().firstSave + "; then " + Saved());
 }
 
+// A file in an immutable directory may still be written: in place, its copy in the cache.
 INSTANTIATE_TEST_SUITE_P(Kernel, SaveToAnImmutable,
-                         testing::Values(ImmutableCase{"Target", false},
-                                         ImmutableCase{"Directory", true}),
+                         testing::Values(ImmutableCase{"Target", false,
+                                                       Unchanged() +
+                                                           Because(FileProblem::kFileReadOnly)},
+                                         ImmutableCase{"Directory", true, Saved()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A table small enough for the stream's buffer: every write succeeds, and the full disk shows
@@ -230,7 +263,8 @@ TEST_F(SaveFault, WriteErrorAtFlushKeepsTheOldFile) {
       return unlink((mountPoint + "/filler").c_str()) == 0 ? "" : Failure("unlink");
     });
   });
-  ExpectReport(report, Unchanged("filler userdef.txt") + "; then " + Saved());
+  ExpectReport(report, Unchanged("filler userdef.txt") + Because(FileProblem::kDiskFull) +
+                           "; then " + Saved());
 }
 
 // The process may not write files larger than a limit; with SIGXFSZ ignored the write fails
@@ -249,7 +283,7 @@ TEST_F(SaveFault, FileSizeLimitKeepsTheOldFile) {
       return setrlimit(RLIMIT_FSIZE, &limit) == 0 ? "" : Failure("setrlimit");
     });
   });
-  ExpectReport(report, Unchanged() + "; then " + Saved());
+  ExpectReport(report, Unchanged() + Because(FileProblem::kFileTooLarge) + "; then " + Saved());
 }
 
 // The directory is a read-only bind mount of itself, in a mount namespace of the child's own.
@@ -267,7 +301,8 @@ TEST_F(SaveFault, ReadOnlyMountKeepsTheOldFile) {
       return umount(directory) == 0 ? "" : Failure("umount");
     });
   });
-  ExpectReport(report, Unchanged() + "; then " + Saved());
+  ExpectReport(report,
+               Unchanged() + Because(FileProblem::kReadOnlyFileSystem) + "; then " + Saved());
 }
 
 struct CallFaultCase {
@@ -290,7 +325,8 @@ TEST_P(SaveWhenACallFails, ReportsIt) {
       noUnnamedFiles.emplace(FaultyCall::kUnnamedOpen, 1, EOPNOTSUPP, true);
     }
     CallFault fault(GetParam().call, GetParam().nth, GetParam().error);
-    outcome = Outcome(m_table.Save(Target().c_str()));
+    const int32_t saved = m_table.Save(Target().c_str());
+    outcome = Outcome(saved) + Because(m_table.SaveFailure().problem);
     EXPECT_TRUE(fault.Reached()) << "Save never made the call that was to fail";
   }
   EXPECT_EQ(outcome, GetParam().outcome);
@@ -300,18 +336,26 @@ TEST_P(SaveWhenACallFails, ReportsIt) {
 INSTANTIATE_TEST_SUITE_P(
     Calls, SaveWhenACallFails,
     testing::Values(
-        CallFaultCase{"CreatingTheFile", FaultyCall::kUnnamedOpen, 1, ENOSPC, Unchanged()},
-        CallFaultCase{"Writing", FaultyCall::kPwrite, 1, ENOSPC, Unchanged()},
-        CallFaultCase{"SettingTheBits", FaultyCall::kFchmod, 1, EIO, Unchanged()},
-        CallFaultCase{"FsyncOfTheFile", FaultyCall::kFsync, 1, EIO, Unchanged()},
-        CallFaultCase{"NamingTheFile", FaultyCall::kLinkat, 1, EIO, Unchanged()},
-        CallFaultCase{"Rename", FaultyCall::kRenameat, 1, EXDEV, Unchanged()},
-        CallFaultCase{"NamedFileWriting", FaultyCall::kPwrite, 1, ENOSPC, Unchanged(), false},
-        CallFaultCase{"NamedFileRename", FaultyCall::kRenameat, 1, EXDEV, Unchanged(), false},
+        CallFaultCase{"CreatingTheFile", FaultyCall::kUnnamedOpen, 1, ENOSPC,
+                      Unchanged() + Because(FileProblem::kDiskFull)},
+        CallFaultCase{"Writing", FaultyCall::kPwrite, 1, ENOSPC,
+                      Unchanged() + Because(FileProblem::kDiskFull)},
+        CallFaultCase{"SettingTheBits", FaultyCall::kFchmod, 1, EIO,
+                      Unchanged() + Because(FileProblem::kInputOutputError)},
+        CallFaultCase{"FsyncOfTheFile", FaultyCall::kFsync, 1, EIO,
+                      Unchanged() + Because(FileProblem::kInputOutputError)},
+        CallFaultCase{"NamingTheFile", FaultyCall::kLinkat, 1, EIO,
+                      Unchanged() + Because(FileProblem::kInputOutputError)},
+        CallFaultCase{"Rename", FaultyCall::kRenameat, 1, EXDEV,
+                      Unchanged() + Because(FileProblem::kOther)},
+        CallFaultCase{"NamedFileWriting", FaultyCall::kPwrite, 1, ENOSPC,
+                      Unchanged() + Because(FileProblem::kDiskFull), false},
+        CallFaultCase{"NamedFileRename", FaultyCall::kRenameat, 1, EXDEV,
+                      Unchanged() + Because(FileProblem::kOther), false},
         // The rename has happened: the new file is whole, but it is not known to be on disk.
-        CallFaultCase{
-            "FsyncOfTheDirectory", FaultyCall::kFsync, 2, EIO,
-            "Save gave 0; the file holds the new bytes; the directory holds userdef.txt"}),
+        CallFaultCase{"FsyncOfTheDirectory", FaultyCall::kFsync, 2, EIO,
+                      "Save gave 0; the file holds the new bytes; the directory holds userdef.txt" +
+                          Because(FileProblem::kInputOutputError)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file with a second name is written in place, after a synced copy of its old contents.
@@ -470,35 +514,89 @@ INSTANTIATE_TEST_SUITE_P(
                              "second.txt tarnel-old-contents-* userdef.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A Save that finds another Save's temporary file while that one runs leaves it alone, so
-// both succeed.
+// Runs a Save of `table` to `target` in a forked child that stops at its first fsync, with
+// its new file written and its lock held, and waits there until Resume; with `namedFiles`
+// the new file has a name from its start.
+class PausedSave {
+ public:
+  PausedSave(CPhraseTable& table, const std::string& target, bool namedFiles) {
+    if (pipe(m_ready) != 0 || pipe(m_go) != 0) return;
+    m_child = fork();
+    if (m_child != 0) return;
+    std::optional<CallFault> noUnnamedFiles;
+    if (namedFiles) noUnnamedFiles.emplace(FaultyCall::kUnnamedOpen, 1, EOPNOTSUPP, true);
+    CallFault pause(FaultyCall::kFsync, 1, [this] {
+      char signal = 'r';
+      if (write(m_ready[1], &signal, 1) != 1 || read(m_go[0], &signal, 1) != 1) _exit(2);
+    });
+    _exit(table.Save(target.c_str()) == 1 ? 0 : 1);
+  }
+  ~PausedSave() {
+    for (const int descriptor : {m_ready[0], m_ready[1], m_go[0], m_go[1]}) close(descriptor);
+  }
+
+  // Whether the child reached its pause.
+  bool Paused() {
+    char signal = 0;
+    return m_child > 0 && read(m_ready[0], &signal, 1) == 1;
+  }
+  // Lets the child go on and tells whether its Save gave 1.
+  bool Resume() {
+    char signal = 'g';
+    int status = 0;
+    return write(m_go[1], &signal, 1) == 1 && waitpid(m_child, &status, 0) == m_child &&
+           WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+ private:
+  int m_ready[2] = {-1, -1};
+  int m_go[2] = {-1, -1};
+  pid_t m_child = -1;
+};
+
+// What a killed Save left is removed; the temporary file of a Save that runs is not.
 TEST_F(SaveFault, RunningSavesTemporaryFileIsLeftAlone) {
   WriteFileBytes(Target(), kOldBytes);
-  int ready[2];
-  int go[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(go), 0);
-  // The first Save writes a named temporary file and waits before syncing it.
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    CallFault noUnnamedFiles(FaultyCall::kUnnamedOpen, 1, EOPNOTSUPP, true);
-    CallFault pause(FaultyCall::kFsync, 1, [&] {
-      char signal = 'r';
-      if (write(ready[1], &signal, 1) != 1 || read(go[0], &signal, 1) != 1) _exit(2);
-    });
-    _exit(m_table.Save(Target().c_str()) == 1 ? 0 : 1);
-  }
-  char signal = 0;
-  ASSERT_EQ(read(ready[0], &signal, 1), 1);
-  const std::string secondSave = Outcome(m_table.Save(Target().c_str()));
-  ASSERT_EQ(write(go[1], &signal, 1), 1);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_EQ(secondSave, Saved(".tarnel-save-* userdef.txt"));
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first Save failed";
+  PausedSave first(m_table, Target(), true);
+  ASSERT_TRUE(first.Paused());
+  const int directory = open(m_directory.path().c_str(), O_RDONLY | O_DIRECTORY);
+  CTemporaryFile::RemoveStale(directory);
+  close(directory);
+  EXPECT_EQ(NamesIn(m_directory.path()), ".tarnel-save-* userdef.txt");
+  EXPECT_TRUE(first.Resume()) << "the first Save failed";
   EXPECT_EQ(Outcome(1), Saved());
-  for (const int descriptor : {ready[0], ready[1], go[0], go[1]}) close(descriptor);
+}
+
+// Two Saves of the same file at once, each meant to replace only the file it read, as the
+// editor and the command line save. The second waits for the first one's lock and then finds
+// the file changed: it writes nothing, and once told to, replaces what the first one wrote.
+// Without the lock both would give 1 and the first one's rename would drop the second's change.
+TEST_F(SaveFault, SecondOfTwoConcurrentSavesFindsTheFileChanged) {
+  for (const bool namedFiles : {false, true}) {
+    SCOPED_TRACE(namedFiles ? "named temporary files" : "unnamed temporary files");
+    WriteFileBytes(Target(), kOldBytes);
+    CPhraseTable first;
+    CPhraseTable second;
+    ASSERT_EQ(first.Load(Target().c_str()), 2);
+    ASSERT_EQ(second.Load(Target().c_str()), 2);
+    ASSERT_GE(first.Add("first", "1"), 0);
+    ASSERT_GE(second.Add("second", "2"), 0);
+    PausedSave paused(first, Target(), namedFiles);
+    ASSERT_TRUE(paused.Paused());
+    int32_t secondSaved = -1;
+    std::thread secondSave(
+        [&] { secondSaved = second.SaveOver(Target().c_str(), second.m_fileIdentity); });
+    const bool firstSaved = paused.Resume();
+    secondSave.join();
+    EXPECT_TRUE(firstSaved);
+    EXPECT_EQ(secondSaved, 0);
+    EXPECT_EQ(second.SaveFailure().problem, FileProblem::kChangedByAnotherProgram);
+    EXPECT_EQ(ReadFileBytes(Target()), "first = 1\r\n" + kOldBytes);
+    // Told to replace the first one's file, the second Save does.
+    ASSERT_EQ(second.SaveOver(Target().c_str(), FileIdentity::OfPath(Target().c_str())), 1);
+    EXPECT_EQ(ReadFileBytes(Target()), kOldBytes + "second = 2\r\n");
+    EXPECT_EQ(NamesIn(m_directory.path()), "userdef.txt");
+  }
 }
 
 struct MovedDirectoryCase {

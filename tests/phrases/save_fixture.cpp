@@ -1,5 +1,7 @@
 #include "save_fixture.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -36,6 +38,11 @@ void SaveTest::FillTable(int count) {
   }
 }
 
+std::string SaveTest::CacheCopies() const {
+  const std::string directory = m_cache.File("org.tarnel.TarnelDemo");
+  return access(directory.c_str(), F_OK) == 0 ? NamesIn(directory) : "";
+}
+
 std::string SaveTest::Holds(const std::string& path) const {
   const std::string bytes = ReadFileBytes(path);
   return bytes == kOldBytes    ? "the old bytes"
@@ -52,8 +59,9 @@ std::string SaveTest::OutcomeIn(int32_t saved, const std::string& directory,
 
 std::string SaveTest::FaultThenRecovery(const std::string& directory,
                                         const std::function<std::string()>& undo) {
+  const int32_t saved = m_table.Save((directory + "/userdef.txt").c_str());
   const std::string failed =
-      OutcomeIn(m_table.Save((directory + "/userdef.txt").c_str()), directory);
+      OutcomeIn(saved, directory) + (saved == 0 ? Because(m_table.SaveFailure().problem) : "");
   const std::string problem = undo();
   if (!problem.empty()) return problem;
   return failed + "; then " +
@@ -79,4 +87,22 @@ std::string Unchanged(const std::string& names) {
 
 std::string Saved(const std::string& names) {
   return "Save gave 1; the file holds the new bytes; the directory holds " + names;
+}
+
+std::string Because(FileProblem problem) {
+  static const char* const kNames[] = {
+      "nothing",
+      "a change by another program",
+      "a link not followed",
+      "no regular file",
+      "permission denied",
+      "a read-only file",
+      "a read-only directory",
+      "a read-only file system",
+      "a full disk",
+      "a file too large",
+      "an input/output error",
+      "another error",
+  };
+  return std::string(" because of ") + kNames[static_cast<int>(problem)];
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "phrases/file_problem.h"
 #include "phrases/phrase_table.h"
 #include "test_files.h"
 
@@ -21,7 +22,13 @@ std::string Skip(const std::string& why);
 // out in two writes, one while the entries are written and one at the flush.
 class SaveTest : public testing::Test {
  protected:
-  void SetUp() override { FillTable(70000); }
+  // A Save that cannot keep the copy of the old contents beside the file keeps it in the
+  // user's cache directory: here one of the test's own.
+  void SetUp() override {
+    FillTable(70000);
+    setenv("XDG_CACHE_HOME", m_cache.path().c_str(), 1);
+  }
+  void TearDown() override { unsetenv("XDG_CACHE_HOME"); }
 
   // Fills the table with `count` generated entries and notes what a Save of it writes.
   void FillTable(int count);
@@ -33,10 +40,13 @@ class SaveTest : public testing::Test {
   std::string Outcome(int32_t saved) const { return OutcomeIn(saved, m_directory.path()); }
   std::string OutcomeIn(int32_t saved, const std::string& directory,
                         const std::string& file = "userdef.txt") const;
+  // The names in the directory of the copies in the user's cache, as NamesIn shows them.
+  std::string CacheCopies() const;
   // What a file holds: "the old bytes", "the new bytes" or "other bytes".
   std::string Holds(const std::string& path) const;
 
-  // The outcome of a Save under a fault, then of the next Save once `undo` has removed it.
+  // The outcome of a Save under a fault, with Because() its failure, then of the next Save
+  // once `undo` has removed it.
   std::string FaultThenRecovery(const std::string& directory,
                                 const std::function<std::string()>& undo);
 
@@ -44,6 +54,7 @@ class SaveTest : public testing::Test {
   void ExpectReport(const std::string& report, const std::string& expected);
 
   TemporaryDirectory m_directory;
+  TemporaryDirectory m_cache;
   CPhraseTable m_table;
   std::string m_newBytes;  // what a Save of m_table writes
 };
@@ -54,5 +65,8 @@ std::string NamesIn(const std::string& directory);
 
 // What a Save must leave under a fault.
 std::string Unchanged(const std::string& names = "userdef.txt");
+// How a failed Save's failure is shown in an outcome: " because " and the problem's name.
+std::string Because(FileProblem problem);
+
 // What a Save must leave once the fault is gone.
 std::string Saved(const std::string& names = "userdef.txt");

@@ -340,7 +340,10 @@ TEST_F(ChangesTest, AFailedSaveBehindTheQuestionKeepsTheWindowOpen) {
   Click(kIdAdd);
   Answer("Save");
   Escape();
-  EXPECT_EQ(messages, (std::vector<QString>{Message(kIdsSaveChanges), Message(kIdsSaveFailed)}));
+  EXPECT_EQ(messages,
+            (std::vector<QString>{
+                Message(kIdsSaveChanges),
+                Message(kIdsSaveFailedBecause).replace("%1", Message(kIdsReasonNotARegularFile))}));
   EXPECT_TRUE(IsOpen());
   EXPECT_EQ(Rows(), "new=entry");
 }

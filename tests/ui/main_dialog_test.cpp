@@ -231,7 +231,9 @@ TEST_F(MainDialogTest, AFailedSaveIsTold) {
   Type(kIdPhraseEdit, "alpha");
   Click(kIdAdd);
   Click(kIdSave);
-  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsSaveFailed)});
+  EXPECT_EQ(messages,
+            std::vector<QString>{
+                Message(kIdsSaveFailedBecause).replace("%1", Message(kIdsReasonNotARegularFile))});
 }
 
 // A file with a second name is written in place; when its old contents cannot be put back

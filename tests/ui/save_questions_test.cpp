@@ -2,6 +2,8 @@
 // another program, a file not read to its end, lines that Save would leave out.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <cerrno>
 #include <string>
 
@@ -74,12 +76,15 @@ TEST_F(SaveQuestionsTest, FirstSaveToTheUsersCopyAsksOnlyWhenACopyAppeared) {
   ASSERT_EQ(table.Load(location.loadPath.c_str()), 1);
   CSaveQuestions questions;
   CSaveQuestions::AfterLoad(table, location);
-  EXPECT_EQ(questions.ConfirmSave(table, location), CSaveQuestions::SaveAnswer::kSave);
+  FileIdentity replaceable;
+  EXPECT_EQ(questions.ConfirmSave(table, location, &replaceable),
+            CSaveQuestions::SaveAnswer::kSave);
   EXPECT_TRUE(messages.empty()) << "the shipped file stays as it is";
 
   std::ofstream(location.savePath, std::ios::binary) << "ab = another run's\r\n";
   Answer("Cancel");
-  EXPECT_EQ(questions.ConfirmSave(table, location), CSaveQuestions::SaveAnswer::kCancel);
+  EXPECT_EQ(questions.ConfirmSave(table, location, &replaceable),
+            CSaveQuestions::SaveAnswer::kCancel);
   EXPECT_EQ(messages, std::vector<QString>{Message(kIdsFileChanged)});
 }
 
@@ -106,6 +111,46 @@ TEST_F(SaveQuestionsTest, ReadErrorIsToldAtStartAndAskedAtSave) {
   Click(kIdSave);
   EXPECT_NE(PhraseFile(), file);
   EXPECT_EQ(messages.size(), 3u);
+}
+
+// Another program saves while the editor asks before its Save: the Save finds the file
+// changed under its lock, writes nothing, and asks about the change.
+TEST_F(SaveQuestionsTest, AChangeWhileAskingIsAskedAboutBeforeItIsReplaced) {
+  OpenWith("ab = first\r\n# note\r\n");
+  AddEntry("mine", "entry");
+  const std::string othersFile = "ab = first\r\nother = entry\r\n";
+  // Runs in the question's own event loop, before the box is answered.
+  QTimer::singleShot(0, [&] { OtherProgramSaves(othersFile); });
+  Answer("OK");
+  Answer("Cancel");
+  Click(kIdSave);
+  EXPECT_EQ(messages, (std::vector<QString>{Message(kIdsSaveDropsLine).replace("%1", "2"),
+                                            Message(kIdsFileChanged)}));
+  EXPECT_EQ(PhraseFile(), othersFile);
+}
+
+// A file that stands there but could not be read (of the bits 0200, say; Load's side is
+// shown in the phrase library's tests) is told at start, with the reason, and asked about
+// before a Save replaces it.
+TEST_F(SaveQuestionsTest, UnreadableFileIsToldAtStartAndAskedAtSave) {
+  const PhraseFileLocation location{application.PhraseFilePath(), application.PhraseFilePath()};
+  std::ofstream(location.loadPath, std::ios::binary) << kSample;
+  CPhraseTable table;
+  table.m_fileIdentity = FileIdentity::OfPath(location.loadPath.c_str());
+  table.m_openFailure = FileFailure::OfError(EACCES);
+  CSaveQuestions::AfterLoad(table, location);
+  EXPECT_EQ(messages,
+            std::vector<QString>{
+                Message(kIdsFileUnreadable).replace("%1", Message(kIdsReasonPermissionDenied))});
+  CSaveQuestions questions;
+  FileIdentity replaceable;
+  Answer("Cancel");
+  EXPECT_EQ(questions.ConfirmSave(table, location, &replaceable),
+            CSaveQuestions::SaveAnswer::kCancel);
+  EXPECT_EQ(messages.back(), Message(kIdsSaveOverUnreadableFile));
+  EXPECT_EQ(questions.ConfirmSave(table, location, &replaceable),
+            CSaveQuestions::SaveAnswer::kSave);
+  EXPECT_EQ(replaceable, table.m_fileIdentity);
 }
 
 struct DroppedLinesCase {

@@ -20,8 +20,10 @@
 
 #include "platform/dialog_window.h"
 #include "platform/message_box.h"
+#include "platform/resources.h"
 #include "platform/virtual_list_view.h"
 #include "res/resource_ids.h"
+#include "res/tarnel_resources.h"
 #include "tests/ui/test_application.h"
 #include "tests/ui/test_platform.h"
 #include "ui/main_dlg.h"
@@ -231,6 +233,7 @@ int main(int argc, char** argv) {
       {kIdsPhraseBeginsWithBlank, MessageBoxStyle::kOk},
       {kIdsFileReadIncomplete, MessageBoxStyle::kOk},
       {kIdsSaveOverIncompleteFile, MessageBoxStyle::kQuestionOkCancel},
+      {kIdsSaveOverUnreadableFile, MessageBoxStyle::kQuestionOkCancel},
       {kIdsUndoFailed, MessageBoxStyle::kOk},
       {kIdsFindNotFound, MessageBoxStyle::kOk},
   };
@@ -246,6 +249,12 @@ int main(int argc, char** argv) {
   ok &= SaveMessageBox(kIdsSaveDropsLines, MessageBoxStyle::kQuestionOkCancel,
                        directory + QStringLiteral("/message-%1.png").arg(kIdsSaveDropsLines),
                        {"3", "2"});
+  ok &= SaveMessageBox(kIdsSaveFailedBecause, MessageBoxStyle::kOk,
+                       directory + QStringLiteral("/message-%1.png").arg(kIdsSaveFailedBecause),
+                       {platform::FindString(TarnelResources(), kIdsReasonDiskFull)});
+  ok &= SaveMessageBox(kIdsFileUnreadable, MessageBoxStyle::kOk,
+                       directory + QStringLiteral("/message-%1.png").arg(kIdsFileUnreadable),
+                       {platform::FindString(TarnelResources(), kIdsReasonPermissionDenied)});
   ok &= SaveMessageBox(kIdsOldContentsKept, MessageBoxStyle::kOk,
                        directory + QStringLiteral("/message-%1.png").arg(kIdsOldContentsKept),
                        {"/home/user/.config/tarnel/tarnel-old-contents-3f9a0c1d5e7b2486"});

@@ -1,0 +1,68 @@
+#include "phrases/old_contents_copy.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Not hidden: should a copy be kept, the user must find it.
+constexpr char kCopyPrefix[] = "tarnel-old-contents-";
+constexpr char kApplicationDirectory[] = "org.tarnel.TarnelDemo";
+constexpr mode_t kPrivateDirectoryMode = 0700;
+
+// $XDG_CACHE_HOME, or ~/.cache; a relative XDG_CACHE_HOME is invalid and is ignored. Empty
+// when there is no home directory to put it in.
+std::string UserCacheDirectory() {
+  const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+  if (cacheHome != nullptr && cacheHome[0] == '/') return cacheHome;
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.cache";
+  const passwd* account = getpwuid(geteuid());
+  if (account != nullptr && account->pw_dir != nullptr && account->pw_dir[0] == '/') {
+    return std::string(account->pw_dir) + "/.cache";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<OldContentsCopyPlace> OldContentsCopyPlaces(const std::string& targetPath, dev_t device,
+                                                        ino_t inode) {
+  const std::string::size_type separator = targetPath.rfind('/');
+  std::vector<OldContentsCopyPlace> places;
+  places.push_back({separator == std::string::npos ? "."
+                    : separator == 0               ? "/"
+                                                   : targetPath.substr(0, separator),
+                    kCopyPrefix});
+  const std::string cache = UserCacheDirectory();
+  if (!cache.empty()) {
+    char prefix[96];
+    std::snprintf(prefix, sizeof(prefix), "%s%llx-%llx-", kCopyPrefix,
+                  static_cast<unsigned long long>(device), static_cast<unsigned long long>(inode));
+    places.push_back({cache + "/" + kApplicationDirectory, prefix});
+  }
+  return places;
+}
+
+int OpenPrivateDirectory(const std::string& directory) {
+  // Every missing level is made private to the user, as the per-user directories are.
+  for (std::string::size_type end = directory.find('/', 1);; end = directory.find('/', end + 1)) {
+    const std::string level = directory.substr(0, end);
+    if (mkdir(level.c_str(), kPrivateDirectoryMode) != 0 && errno != EEXIST) return -1;
+    if (end == std::string::npos) break;
+  }
+  const int opened = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (opened < 0) return -1;
+  struct stat status;
+  if (fstat(opened, &status) != 0 || status.st_uid != geteuid() || (status.st_mode & 077) != 0) {
+    close(opened);
+    return -1;
+  }
+  return opened;
+}

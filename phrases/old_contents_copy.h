@@ -1,0 +1,27 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// Where a Save that writes a file in place keeps the copy of the file's old contents until
+// the new ones are on disk, and where a copy left by a Save that did not finish may be found.
+struct OldContentsCopyPlace {
+  std::string directory;   // without a "/" at its end
+  std::string namePrefix;  // a copy's name is this and 16 hexadecimal digits
+};
+
+// The places for the file at `targetPath` (its symbolic links followed) with the device and
+// inode numbers `device` and `inode`, in the order a Save tries them: beside the file, under
+// "tarnel-old-contents-"; then, for a directory that takes no new file, the user's own cache
+// directory ($XDG_CACHE_HOME, or ~/.cache, and "org.tarnel.TarnelDemo"), where the copies of
+// every file meet, so that the prefix also holds the device and inode in hexadecimal. The
+// second is missing when the user has no home directory.
+std::vector<OldContentsCopyPlace> OldContentsCopyPlaces(const std::string& targetPath, dev_t device,
+                                                        ino_t inode);
+
+// Opens the directory of the place in the user's cache, made with the bits 0700 wherever it
+// or a level above is missing; -1 when it cannot be had, or when it is not the user's own
+// directory closed to everybody else (a copy holds the user's phrases).
+int OpenPrivateDirectory(const std::string& directory);

@@ -1,0 +1,65 @@
+// Commands that save the phrase file, run at the same time on the same file: each either
+// saves or refuses, because the other one's Save changed the file since it was read; no
+// change reported as saved is lost.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "cli/phrases_tool.h"
+#include "tool_run.h"
+
+namespace {
+
+using ConcurrentSaveTest = ToolTest;
+
+// Starts `tarnel-phrases add --file userdef.txt COMP x` in a child process; its pid.
+pid_t StartAdd(const std::string& comp) {
+  const pid_t child = fork();
+  if (child != 0) return child;
+  FILE* nowhere = std::fopen("/dev/null", "w");
+  const char* arguments[] = {"tarnel-phrases", "add", "--file", "userdef.txt", comp.c_str(), "x"};
+  _exit(cli::RunPhrasesTool(6, arguments, nowhere, nowhere));
+}
+
+int ExitStatusOf(pid_t child) {
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// Large enough that the two loads overlap: each check of the file then comes before the
+// other's replacement, which without the lock held from the check to the replacement lost
+// one of the two entries in every run.
+TEST_F(ConcurrentSaveTest, TwoAddsAtOnceLoseNoEntry) {
+  std::string file;
+  for (int number = 0; number < 200000; ++number) {
+    std::string comp;
+    for (int rest = number; comp.empty() || rest > 0; rest /= 26) comp += 'a' + rest % 26;
+    file += "a" + comp + " = phrase number " + std::to_string(number) + "\r\n";
+  }
+  for (const char* letter : {"a", "b", "c", "d", "e"}) {
+    SCOPED_TRACE(letter);
+    WriteFile("userdef.txt", file);
+    const std::string firstComp = std::string("zzfirst") + letter;
+    const std::string secondComp = std::string("zzsecond") + letter;
+    const pid_t first = StartAdd(firstComp);
+    const pid_t second = StartAdd(secondComp);
+    const int statuses[] = {ExitStatusOf(first), ExitStatusOf(second)};
+    const std::string saved = ReadFile("userdef.txt");
+    const std::string comps[] = {firstComp, secondComp};
+    for (int which = 0; which < 2; ++which) {
+      // 0: added; 1: refused, as another program changed the file.
+      EXPECT_TRUE(statuses[which] == 0 || statuses[which] == 1) << statuses[which];
+      if (statuses[which] == 0) {
+        EXPECT_NE(saved.find(comps[which] + " = x\r\n"), std::string::npos)
+            << comps[which] << " was reported added and is lost";
+      }
+    }
+    EXPECT_TRUE(statuses[0] == 0 || statuses[1] == 0) << "one of them saves";
+  }
+}
+
+}  // namespace
