@@ -310,7 +310,9 @@ TEST_P(LinkInASharedDirectory, IsFollowedOnlyWhereTheKernelWouldFollowIt) {
   ASSERT_EQ(chmod(m_directory.path().c_str(), 0755), 0);
   const std::string link = shared + "/userdef.txt";
   ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
-  if (row.linkOfAnotherUser) ASSERT_EQ(lchown(link.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  if (row.linkOfAnotherUser) {
+    ASSERT_EQ(lchown(link.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  }
   if (row.directoryOfAnotherUser) {
     ASSERT_EQ(chown(shared.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
   }
