@@ -13,6 +13,7 @@
 #include "platform/control_hook_filter.h"
 #include "platform/dialog.h"
 #include "platform/dialog_units.h"
+#include "platform/latin_line_edit.h"
 #include "platform/qt_icon.h"
 #include "platform/stretch_layout.h"
 #include "platform/text_conversion.h"
@@ -131,7 +132,9 @@ QWidget* DialogWindow::CreateControl(const ControlTemplate& control) {
       return button;
     }
     case ControlKind::kEdit: {
-      auto* edit = new QLineEdit(TextFromBytes(control.text), this);
+      const QString text = TextFromBytes(control.text);
+      QLineEdit* edit = (control.styles & kStyleNoInputMethod) ? new LatinLineEdit(text, this)
+                                                               : new QLineEdit(text, this);
       edit->setFrame((control.styles & kStyleBorder) != 0);
       // textChanged comes for the program's writes as well as the user's, before the write
       // returns.

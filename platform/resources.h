@@ -28,6 +28,9 @@ enum ControlStyle : uint32_t {
   kStyleCenterVertically = 1u << 4,  // text centred vertically
   kStyleSunken = 1u << 5,            // sunken frame
   kStyleNotify = 1u << 6,            // a static text hears the pointer moving over it
+  // An edit box for codes of Latin letters (LatinLineEdit): the keys arrive as typed, with the
+  // desktop's input method switched off, which would otherwise turn them into other characters.
+  kStyleNoInputMethod = 1u << 8,
 };
 
 // One control of a dialog template. Position and size are in dialog units.

@@ -13,6 +13,7 @@ using platform::kStyleBorder;
 using platform::kStyleCenter;
 using platform::kStyleCenterVertically;
 using platform::kStyleDefaultButton;
+using platform::kStyleNoInputMethod;
 using platform::kStyleNone;
 using platform::kStyleSunken;
 using platform::kStyleTabStop;
@@ -33,7 +34,9 @@ constexpr ControlTemplate kMainDialogControls[] = {
     {kIdModify, ControlKind::kPushButton, "Modify", 358, 26, 66, 18, kStyleTabStop},
     {kIdSave, ControlKind::kPushButton, "Save", 358, 64, 66, 18, kStyleTabStop},
     {kIdRemoveAll, ControlKind::kPushButton, "RemoveAll", 358, 45, 66, 18, kStyleTabStop},
-    {kIdCompEdit, ControlKind::kEdit, "", 7, 267, 53, 17, kStyleBorder | kStyleTabStop},
+    // A comp is typed in letters, never through an input method.
+    {kIdCompEdit, ControlKind::kEdit, "", 7, 267, 53, 17,
+     kStyleBorder | kStyleTabStop | kStyleNoInputMethod},
     {kIdPhraseEdit, ControlKind::kEdit, "", 74, 267, 275, 17, kStyleBorder | kStyleTabStop},
     {kNoControlId, ControlKind::kStaticText, "=", 61, 267, 13, 17,
      kStyleCenter | kStyleCenterVertically | kStyleSunken},

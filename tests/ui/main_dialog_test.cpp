@@ -3,8 +3,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QInputMethodQueryEvent>
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -343,6 +345,27 @@ TEST_F(MainDialogTest, ATextRequestGetsAsMuchAsItsBufferHolds) {
   char text[260];
   EXPECT_EQ(List()->GetItemText(0, 1, text, sizeof text), 259);
   EXPECT_EQ(std::string(text), std::string(259, 'p'));
+}
+
+// A comp is letters typed as they are: with the comp box focused, an input method asked as
+// the desktop's input contexts ask finds it switched off and hinted Latin and lowercase,
+// while the phrase box takes Chinese through it as before.
+TEST_F(MainDialogTest, TheCompBoxSwitchesTheInputMethodOffAndThePhraseBoxKeepsIt) {
+  Open();
+  const auto focusedQuery = [](QWidget* edit) {
+    edit->setFocus();
+    QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &query);
+    return std::pair(query.value(Qt::ImEnabled).toBool(),
+                     Qt::InputMethodHints(query.value(Qt::ImHints).toInt()));
+  };
+  const auto [compTakesInputMethod, compHints] = focusedQuery(Edit(kIdCompEdit));
+  EXPECT_FALSE(compTakesInputMethod);
+  EXPECT_TRUE(compHints.testFlag(Qt::ImhLatinOnly));
+  EXPECT_TRUE(compHints.testFlag(Qt::ImhPreferLowercase));
+  const auto [phraseTakesInputMethod, phraseHints] = focusedQuery(Edit(kIdPhraseEdit));
+  EXPECT_TRUE(phraseTakesInputMethod);
+  EXPECT_FALSE(phraseHints.testFlag(Qt::ImhLatinOnly));
 }
 
 }  // namespace
