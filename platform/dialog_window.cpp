@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/accelerator.h"
+#include "platform/accessibility.h"
 #include "platform/control_hook_filter.h"
 #include "platform/dialog.h"
 #include "platform/dialog_units.h"
@@ -25,8 +26,11 @@ namespace platform {
 
 namespace {
 QLabel* CreateStaticText(const ControlTemplate& control, QWidget* parent) {
-  auto* label = new QLabel(TextFromBytes(control.text), parent);
+  auto* label = new QLabel(parent);
+  // Before the text, whose setting makes the label known to assistive technology.
+  if (control.styles & kStyleDecorative) MarkDecorative(label);
   label->setTextFormat(Qt::PlainText);
+  label->setText(TextFromBytes(control.text));
   Qt::Alignment alignment = Qt::AlignTop;
   if (control.styles & kStyleCenterVertically) {
     alignment = Qt::AlignVCenter;  // a vertically centred text is a single line
@@ -70,6 +74,7 @@ QLabel* CreateStaticIcon(const ControlTemplate& control, QWidget* parent) {
 DialogWindow::DialogWindow(Dialog& dialog, const DialogTemplate& dialogTemplate,
                            const DialogLayout* layout, QWidget* parent)
     : QDialog(parent), m_dialog(dialog) {
+  InstallAccessibility();
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (layout != nullptr) flags |= Qt::WindowMaximizeButtonHint;
@@ -98,6 +103,9 @@ DialogWindow::DialogWindow(Dialog& dialog, const DialogTemplate& dialogTemplate,
     widget->setGeometry(geometry);
     if (m_layout != nullptr) m_layout->Add(widget, geometry);
     if (control.id != kNoControlId) m_controls[control.id] = widget;
+    if (control.accessibleName != nullptr) {
+      widget->setAccessibleName(TextFromBytes(control.accessibleName));
+    }
     if (control.styles & kStyleNotify) widget->setMouseTracking(true);
     if (control.styles & kStyleTabStop) {
       widget->setFocusPolicy(Qt::StrongFocus);

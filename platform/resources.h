@@ -28,6 +28,7 @@ enum ControlStyle : uint32_t {
   kStyleCenterVertically = 1u << 4,  // text centred vertically
   kStyleSunken = 1u << 5,            // sunken frame
   kStyleNotify = 1u << 6,            // a static text hears the pointer moving over it
+  kStyleDecorative = 1u << 7,        // a static text that only shows the layout: not read out
   // An edit box for codes of Latin letters (LatinLineEdit): the keys arrive as typed, with the
   // desktop's input method switched off, which would otherwise turn them into other characters.
   kStyleNoInputMethod = 1u << 8,
@@ -43,6 +44,9 @@ struct ControlTemplate {
   int width;
   int height;
   uint32_t styles;
+  // What assistive technology calls a control that shows no text of its own, such as an edit
+  // box; UTF-8, or null for none.
+  const char* accessibleName = nullptr;
 };
 
 inline constexpr int kNoControlId = -1;

@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStandardItem>
+#include <QStyleOptionFocusRect>
 #include <QToolTip>
 #include <algorithm>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/accessible_list.h"
 #include "platform/dialog_window.h"
 #include "platform/first_paint_report.h"
 #include "platform/list_notifications.h"
@@ -61,6 +63,10 @@ void VirtualListView::InsertColumn(int column, const QString& caption, int width
   UpdateScrollBars();
 }
 
+QString VirtualListView::ColumnCaption(int column) const {
+  return m_columns.headerData(column, Qt::Horizontal).toString();
+}
+
 int VirtualListView::ColumnWidth(int column) const {
   return m_header->sectionSize(column);
 }
@@ -68,8 +74,10 @@ int VirtualListView::ColumnWidth(int column) const {
 void VirtualListView::SetItemCount(int32_t count) {
   m_count = std::max<int32_t>(count, 0);
   if (m_selected >= m_count) m_selected = -1;
-  if (m_focused >= m_count) m_focused = -1;
+  // The keyboard user sees where the keys work from before any row is selected.
+  if (m_focused < 0 || m_focused >= m_count) m_focused = m_count > 0 ? 0 : -1;
   if (m_selectionMark >= m_count) m_selectionMark = -1;
+  AnnounceRowsReset(*this);
   UpdateScrollBars();
   viewport()->update();
 }
@@ -114,11 +122,21 @@ int VirtualListView::GetItemText(int32_t item, int32_t subItem, char* buffer, in
   return static_cast<int>(std::strlen(buffer));
 }
 
+QString VirtualListView::CellText(int32_t item, int column) {
+  if (item < 0 || item >= m_count) return QString();
+  // Room for more than any cell of the program holds, so the text comes whole.
+  std::string text(4096, '\0');
+  text.resize(static_cast<size_t>(
+      GetItemText(item, column, text.data(), static_cast<int32_t>(text.size()))));
+  return m_codec.ToText(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 void VirtualListView::SelectItem(int32_t item) {
   if (item < 0 || item >= m_count || item == m_selected) return;
   DropSelection();
   m_selected = item;
   UpdateItem(item);
+  AnnounceSelection(*this, item, true);
   NotifyItemChanged(item);
 }
 
@@ -128,9 +146,15 @@ void VirtualListView::SelectAndFocusItem(int32_t item) {
   // and it is reported like any other.
   if (item != m_selected) DropSelection();
   const int32_t previousFocus = std::exchange(m_focused, item);
-  if (previousFocus >= 0 && previousFocus != item) NotifyItemChanged(previousFocus);
+  if (previousFocus >= 0 && previousFocus != item) {
+    UpdateItem(previousFocus);  // its focus rectangle goes
+    NotifyItemChanged(previousFocus);
+  }
+  const bool newlySelected = item != m_selected;
   m_selected = item;
   UpdateItem(item);
+  if (newlySelected) AnnounceSelection(*this, item, true);
+  if (previousFocus != item) AnnounceFocusedRow(*this, item);
   NotifyItemChanged(item);
 }
 
@@ -138,6 +162,7 @@ void VirtualListView::DropSelection() {
   const int32_t previous = std::exchange(m_selected, -1);
   if (previous < 0) return;
   UpdateItem(previous);
+  AnnounceSelection(*this, previous, false);
   NotifyItemChanged(previous);
 }
 
@@ -160,6 +185,25 @@ int32_t VirtualListView::TopItem() const {
 QRect VirtualListView::ItemRect(int32_t item) const {
   return QRect(-horizontalScrollBar()->value(), (item - TopItem()) * m_rowHeight,
                TotalColumnWidth(), m_rowHeight);
+}
+
+int32_t VirtualListView::ItemAt(int y) const {
+  const int64_t row = int64_t{TopItem()} + y / m_rowHeight;
+  return y >= 0 && row < m_count ? static_cast<int32_t>(row) : -1;
+}
+
+bool VirtualListView::IsItemShown(int32_t item) const {
+  return item >= 0 && item < m_count && ItemRect(item).intersects(viewport()->rect());
+}
+
+QRect VirtualListView::CellScreenRect(int32_t item, int column) const {
+  const QWidget* area = item < 0 ? static_cast<const QWidget*>(m_header) : viewport();
+  QRect cell = item < 0 ? QRect(0, 0, 0, m_header->height()) : ItemRect(item);
+  if (column >= 0) {
+    cell.setLeft(m_header->sectionViewportPosition(column));
+    cell.setWidth(m_header->sectionSize(column));
+  }
+  return QRect(area->mapToGlobal(cell.topLeft()), cell.size());
 }
 
 void VirtualListView::SetTextCodec(const TextCodec& codec) {
@@ -189,19 +233,31 @@ void VirtualListView::PaintRows(QPaintEvent* event) {
     DrawItemInfo draw{m_controlId, row, row == m_selected ? DrawItemInfo::kSelected : 0u, &paint,
                       FromQRect(rowRect)};
     m_owner.Dispatch(Event::kDrawItem, m_controlId, &draw);
+    if (row == m_focused && hasFocus()) DrawFocusRect(painter, rowRect);
   }
+}
+
+void VirtualListView::DrawFocusRect(QPainter& painter, const QRect& rowRect) {
+  // Over what the dialog painted, as far as the viewport shows the row.
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  option.rect = rowRect.intersected(viewport()->rect());
+  option.backgroundColor = palette().color(QPalette::Base);
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 void VirtualListView::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   if (event->button() != Qt::LeftButton) return;
-  const int64_t row = int64_t{TopItem()} + event->position().toPoint().y() / m_rowHeight;
-  if (row < m_count) {
-    SelectAndFocusItem(static_cast<int32_t>(row));
+  const int32_t row = ItemAt(event->position().toPoint().y());
+  if (row >= 0) {
+    SelectAndFocusItem(row);
   } else if (m_selected >= 0) {
     // Below the last row no row stays selected: a change that covers every row, reported
     // once as row -1.
-    UpdateItem(std::exchange(m_selected, -1));
+    const int32_t previous = std::exchange(m_selected, -1);
+    UpdateItem(previous);
+    AnnounceSelection(*this, previous, false);
     NotifyItemChanged(-1);
   }
 }
@@ -216,6 +272,9 @@ void VirtualListView::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_Down:
       target = m_focused + 1;
+      break;
+    case Qt::Key_Space:  // selects the focused row itself
+      target = current;
       break;
     case Qt::Key_PageUp:
       target = current - WholeRowsVisible();
@@ -242,7 +301,10 @@ void VirtualListView::keyPressEvent(QKeyEvent* event) {
 
 void VirtualListView::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
-  viewport()->update();  // the selected row is drawn differently with the focus
+  // The selected row is drawn differently with the focus, and the focused row shows its
+  // rectangle.
+  viewport()->update();
+  AnnounceFocusedRow(*this, m_focused);
 }
 
 void VirtualListView::focusOutEvent(QFocusEvent* event) {
@@ -284,24 +346,20 @@ void VirtualListView::scrollContentsBy(int, int) {
 bool VirtualListView::viewportEvent(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
   const auto* help = static_cast<QHelpEvent*>(event);
-  const int64_t row = int64_t{TopItem()} + help->pos().y() / m_rowHeight;
+  const int32_t row = ItemAt(help->pos().y());
   const int column = m_header->logicalIndexAt(help->pos().x());
-  if (row >= m_count || column < 0) {
+  if (row < 0 || column < 0) {
     QToolTip::hideText();
     return true;
   }
-  // Room for more than any cell of the program holds, so the tip shows the text whole.
-  std::string text(4096, '\0');
-  text.resize(static_cast<size_t>(GetItemText(static_cast<int32_t>(row), column, text.data(),
-                                              static_cast<int32_t>(text.size()))));
-  const QString whole = m_codec.ToText(text.data(), static_cast<qsizetype>(text.size()));
+  const QString whole = CellText(row, column);
   const int width = m_header->sectionSize(column);
   if (fontMetrics().horizontalAdvance(whole) <= width) {
     QToolTip::hideText();
     return true;
   }
-  const QRect cell(m_header->sectionViewportPosition(column),
-                   ItemRect(static_cast<int32_t>(row)).top(), width, m_rowHeight);
+  const QRect cell(m_header->sectionViewportPosition(column), ItemRect(row).top(), width,
+                   m_rowHeight);
   // As rich text, escaped and with its blanks kept, so that markup in it shows as typed. Left
   // to itself a wrapped tip is made a narrow column; a table as wide as the text, up to a
   // readable line, wraps only a text longer than that.

@@ -8,6 +8,8 @@
 
 #include "platform/text_conversion.h"
 
+class QPainter;
+
 namespace platform {
 
 class DialogWindow;
@@ -21,6 +23,7 @@ class VirtualListView final : public QAbstractScrollArea {
   VirtualListView(DialogWindow& owner, int controlId, QWidget* parent);
 
   void InsertColumn(int column, const QString& caption, int width);
+  QString ColumnCaption(int column) const;
   // The encoding the rows' texts are painted in.
   void SetTextCodec(const TextCodec& codec);
   int ColumnWidth(int column) const;
@@ -37,6 +40,8 @@ class VirtualListView final : public QAbstractScrollArea {
 
   void UpdateItem(int32_t item);
   int GetItemText(int32_t item, int32_t subItem, char* buffer, int32_t size);
+  // The cell's whole text, as the dialog gives it, in the rows' encoding.
+  QString CellText(int32_t item, int column);
 
   void SetSelectionMark(int32_t item) { m_selectionMark = item; }
   int32_t SelectionMark() const { return m_selectionMark; }
@@ -45,6 +50,9 @@ class VirtualListView final : public QAbstractScrollArea {
   // What a click on a row or a key does: the row becomes the selected and the focused one.
   void SelectAndFocusItem(int32_t item);
   int32_t SelectedItem() const { return m_selected; }
+  // The row the keys move on from, which shows a focus rectangle while the list has the
+  // focus: the first one until a click or a key moves it; -1 in an empty list.
+  int32_t FocusedItem() const { return m_focused; }
   // Drops the selection, reporting the row that loses it.
   void DropSelection();
   void EnsureVisible(int32_t item, bool partialOk);
@@ -52,6 +60,13 @@ class VirtualListView final : public QAbstractScrollArea {
   int32_t TopItem() const;
   // Where the row lies in the viewport, across every column.
   QRect ItemRect(int32_t item) const;
+  // The row at `y` of the viewport, or -1 below the last row.
+  int32_t ItemAt(int y) const;
+  // Whether some of the row is scrolled into the viewport.
+  bool IsItemShown(int32_t item) const;
+  // Where the cell lies on the screen; item -1 is the column's header, column -1 the whole
+  // row.
+  QRect CellScreenRect(int32_t item, int column) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -77,6 +92,7 @@ class VirtualListView final : public QAbstractScrollArea {
   // is left of the list's width beside the other columns when wider.
   void FitLastColumn();
   void NotifyItemChanged(int32_t item);
+  void DrawFocusRect(QPainter& painter, const QRect& rowRect);
 
   DialogWindow& m_owner;
   int m_controlId;

@@ -12,6 +12,7 @@ using platform::kNoControlId;
 using platform::kStyleBorder;
 using platform::kStyleCenter;
 using platform::kStyleCenterVertically;
+using platform::kStyleDecorative;
 using platform::kStyleDefaultButton;
 using platform::kStyleNoInputMethod;
 using platform::kStyleNone;
@@ -36,10 +37,11 @@ constexpr ControlTemplate kMainDialogControls[] = {
     {kIdRemoveAll, ControlKind::kPushButton, "RemoveAll", 358, 45, 66, 18, kStyleTabStop},
     // A comp is typed in letters, never through an input method.
     {kIdCompEdit, ControlKind::kEdit, "", 7, 267, 53, 17,
-     kStyleBorder | kStyleTabStop | kStyleNoInputMethod},
-    {kIdPhraseEdit, ControlKind::kEdit, "", 74, 267, 275, 17, kStyleBorder | kStyleTabStop},
+     kStyleBorder | kStyleTabStop | kStyleNoInputMethod, "comp"},
+    {kIdPhraseEdit, ControlKind::kEdit, "", 74, 267, 275, 17, kStyleBorder | kStyleTabStop,
+     "phrase"},
     {kNoControlId, ControlKind::kStaticText, "=", 61, 267, 13, 17,
-     kStyleCenter | kStyleCenterVertically | kStyleSunken},
+     kStyleCenter | kStyleCenterVertically | kStyleSunken | kStyleDecorative},
     {kIdAbout, ControlKind::kPushButton, "About", 358, 83, 66, 18, kStyleTabStop},
 };
 
@@ -56,7 +58,8 @@ constexpr ControlTemplate kAboutDialogControls[] = {
 // The Find window: Enter looks for the next entry, Escape closes the window.
 constexpr ControlTemplate kFindDialogControls[] = {
     {kNoControlId, ControlKind::kStaticText, "Find what:", 7, 9, 40, 8, kStyleNone},
-    {kIdFindText, ControlKind::kEdit, "", 48, 7, 120, 13, kStyleBorder | kStyleTabStop},
+    {kIdFindText, ControlKind::kEdit, "", 48, 7, 120, 13, kStyleBorder | kStyleTabStop,
+     "Find what"},
     {kIdFindMatchCase, ControlKind::kCheckBox, "Match case", 7, 26, 80, 10, kStyleTabStop},
     {kIdFindNext, ControlKind::kPushButton, "Next", 176, 7, 52, 14,
      kStyleDefaultButton | kStyleTabStop},
