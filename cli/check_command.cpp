@@ -70,7 +70,8 @@ int CheckFile(const std::string& path, const std::string& encoding, const ToolSt
     ReportError(streams, path, error);
     return kExitFailure;
   }
-  const FileText text(EncodingOfOption(encoding).value_or(DetectEncoding(bytes, LocaleEncoding())));
+  const FileText text(
+      EncodingOfOption(encoding).value_or(DetectEncoding(bytes, LocaleEncoding()).encoding));
   const FileCheckReport report = CheckPhraseFile(bytes, text);
   PrintReport(path, report, text, streams.out);
   return report.droppedLines > 0 ? kExitProblemFound : kExitSuccess;

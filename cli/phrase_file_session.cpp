@@ -39,9 +39,8 @@ bool PhraseFileSession::Open(Missing missing) {
     return true;
   }
   // The decision has looked at every phrase already; the exports need not look again.
-  bool everyPhraseDecodes = false;
-  const TextEncoding encoding = DetectTableEncoding(m_table, LocaleEncoding(), &everyPhraseDecodes);
-  m_text = std::make_unique<FileText>(encoding, everyPhraseDecodes);
+  m_decision = DetectTableEncoding(m_table, LocaleEncoding());
+  m_text = std::make_unique<FileText>(m_decision->encoding, m_decision->everyLineDecodes);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "cli/file_text.h"
 #include "cli/tool_streams.h"
 #include "location/phrase_file_location.h"
+#include "phrases/encoding_detector.h"
 #include "phrases/phrase_table.h"
 
 namespace cli {
@@ -36,6 +37,8 @@ class PhraseFileSession {
   // The file's texts against UTF-8; after a successful Open. Only the table's phrases go to
   // its ToUtf8.
   const FileText& Text() const { return *m_text; }
+  // What the file's bytes told of its encoding; nullopt when the encoding was named.
+  const std::optional<EncodingDecision>& Decision() const { return m_decision; }
 
   // Writes the table with its Save, or `replacement` in its place. Where the editor would ask
   // before saving over the file it read, the save is refused with the reason told, unless
@@ -52,6 +55,7 @@ class PhraseFileSession {
   bool m_isEditorsFile;
   PhraseFileLocation m_location;
   std::optional<TextEncoding> m_encoding;
+  std::optional<EncodingDecision> m_decision;
   ToolStreams m_streams;
   CPhraseTable m_table;
   std::unique_ptr<FileText> m_text;

@@ -39,8 +39,8 @@ RecordImport::RecordImport(const ImportOptions& options, const std::string& inpu
     : m_options(options), m_input(input), m_fileText(fileText), m_merge(merge) {}
 
 void RecordImport::Run(std::string_view bytes) {
-  const TextEncoding encoding =
-      EncodingOfOption(m_options.inputEncoding).value_or(DetectEncoding(bytes, LocaleEncoding()));
+  const TextEncoding encoding = EncodingOfOption(m_options.inputEncoding)
+                                    .value_or(DetectEncoding(bytes, LocaleEncoding()).encoding);
   std::string converted;
   if (encoding != TextEncoding::kUtf8) {
     converted = LinesInUtf8(bytes, encoding);

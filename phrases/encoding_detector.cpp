@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -15,31 +17,113 @@
 
 namespace {
 
-// What decoding all lines in one encoding showed.
-struct Evidence {
-  TextEncoding encoding;
-  int64_t failedLines = 0;
-  int64_t characters = 0;  // outside ASCII, in the lines that decoded
-  int64_t common = 0;      // of those, common Chinese characters and punctuation
+// A line that does not decode weighs as this many characters of a wrong reading: a reading
+// that cannot decode a line is seldom the right one, but a stray byte in an otherwise good
+// file must not outweigh the rest of it.
+constexpr int64_t kFailedLineWeight = 2;
+// The locale's encoding is worth this many characters read well, over the whole text: it
+// decides between readings of a word or two, and hardly weighs in a longer text.
+constexpr double kPreferenceWeight = 1.5;
+// Below this many characters outside ASCII, a wrong reading reads as well as the right one
+// too often to be sure.
+constexpr int64_t kEnoughCharacters = 10;
+// Of a file that is UTF-8 throughout, the readings need read only this many bytes of its lines
+// beyond ASCII for the others to lose clearly, as they read such text as rare characters and
+// symbols from its first lines on: the rest is only checked to be UTF-8, so that the decision
+// on a large UTF-8 file costs little more than that check.
+constexpr size_t kSampleBytes = 1 << 16;
+// Scores closer than this are too close to be sure; a right reading of a few dozen characters
+// scores well above 0.5, a wrong one near 0 or below.
+constexpr double kCloseScores = 0.25;
+
+// What a reading of some text in one encoding showed.
+struct Tally {
+  int64_t characters = 0;  // outside ASCII
+  int64_t common = 0;      // of those, characters that real text is made of
   int64_t unlikely = 0;    // of those, codes that text in this encoding hardly ever holds
+
+  void Add(const Tally& other) {
+    characters += other.characters;
+    common += other.common;
+    unlikely += other.unlikely;
+  }
+};
+
+struct Evidence {
+  Tally decoded;  // of the lines that decoded
+  int64_t failedLines = 0;
 };
 
 // Private-use codes stand for the user-defined areas, where a wrong decoding lands often;
-// kana, Cyrillic, Greek, pinyin letters, circled numbers, box drawing and compatibility
-// forms are what the symbol rows of the other encoding decode to.
+// Latin Extended, Cyrillic, Greek, circled numbers, box drawing, kana and compatibility forms
+// are what the symbol rows of the other encodings decode to.
 bool IsUnlikely(char32_t c) {
   return (c >= 0x0100 && c <= 0x04FF) || (c >= 0x2460 && c <= 0x257F) ||
          (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3380 && c <= 0x33FF) ||
          (c >= 0xE000 && c <= 0xFAFF);
 }
 
-// How much more like real text the first evidence reads than the second, as the sign of the
-// difference of (common - unlikely) / characters, compared without division.
-int64_t CompareReading(const Evidence& a, const Evidence& b) {
-  const int64_t aCharacters = a.characters > 0 ? a.characters : 1;
-  const int64_t bCharacters = b.characters > 0 ? b.characters : 1;
-  return (a.common - a.unlikely) * bCharacters - (b.common - b.unlikely) * aCharacters;
+// The accented letters of Western European words, which a UTF-8 file may hold beside Chinese.
+bool IsLatin1Letter(char32_t c) {
+  return c >= 0x00C0 && c <= 0x00FF && c != 0x00D7 && c != 0x00F7;
 }
+
+void Count(char32_t code, Tally* tally) {
+  if (code < 0x80) return;
+  ++tally->characters;
+  if (IsCommonCharacter(code) || IsLatin1Letter(code)) {
+    ++tally->common;
+  } else if (IsUnlikely(code)) {
+    ++tally->unlikely;
+  }
+}
+
+// How much the reading looks like real text, from -1 to 1.
+double Score(const Evidence& evidence) {
+  const int64_t failed = kFailedLineWeight * evidence.failedLines;
+  const int64_t weighed = evidence.decoded.characters + failed;
+  if (weighed == 0) return 0;
+  return static_cast<double>(evidence.decoded.common - evidence.decoded.unlikely - failed) /
+         static_cast<double>(weighed);
+}
+
+// Reads lines in UTF-8, with no conversion: the code of each character is in its bytes. Tells
+// whether a line has anything outside ASCII, which the other readings need not look at.
+class Utf8Reading {
+ public:
+  bool Add(std::string_view line) {
+    size_t at = 0;
+    while (at < line.size() && static_cast<unsigned char>(line[at]) < 0x80) ++at;
+    if (at == line.size()) return false;
+    Tally tally;
+    while (at < line.size()) {
+      const auto lead = static_cast<unsigned char>(line[at]);
+      if (lead < 0x80) {
+        ++at;
+        continue;
+      }
+      const size_t length = Utf8CharacterLength(line, at);
+      if (length == 0) {
+        ++m_evidence.failedLines;
+        return true;
+      }
+      // The lead keeps 7 - length bits of the code, each further byte 6.
+      char32_t code = lead & (0x7F >> length);
+      for (size_t offset = 1; offset < length; ++offset) {
+        code = (code << 6) | (static_cast<unsigned char>(line[at + offset]) & 0x3F);
+      }
+      Count(code, &tally);
+      at += length;
+    }
+    m_evidence.decoded.Add(tally);
+    return true;
+  }
+
+  const Evidence& Result() const { return m_evidence; }
+
+ private:
+  Evidence m_evidence;
+};
 
 // Decodes lines into code points with iconv and adds up what they show. Lines are gathered
 // and decoded a chunk at a time, each ended by LF, which no byte of a longer character is in
@@ -48,9 +132,7 @@ int64_t CompareReading(const Evidence& a, const Evidence& b) {
 class LineDecoder {
  public:
   explicit LineDecoder(TextEncoding encoding)
-      : m_descriptor(iconv_open("UTF-32LE", EncodingName(encoding))) {
-    m_evidence.encoding = encoding;
-  }
+      : m_descriptor(iconv_open("UTF-32LE", EncodingName(encoding))) {}
   ~LineDecoder() {
     if (m_descriptor != kNoDescriptor) iconv_close(m_descriptor);
   }
@@ -87,11 +169,11 @@ class LineDecoder {
           (iconv(m_descriptor, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) &&
            errno != E2BIG);
       const size_t count = (outSize - outLeft) / sizeof(char32_t);
-      for (size_t index = 0; index < count; ++index) Count(LittleEndian(m_codes[index]));
+      for (size_t index = 0; index < count; ++index) CountCode(LittleEndian(m_codes[index]));
       if (!failed) continue;
       // A byte that begins no character, or one cut off by the line's end.
       ++m_evidence.failedLines;
-      m_line = Evidence{};
+      m_line = Tally{};
       char* lineEnd = static_cast<char*>(std::memchr(in, '\n', inLeft));
       inLeft -= static_cast<size_t>(lineEnd + 1 - in);
       in = lineEnd + 1;
@@ -106,67 +188,115 @@ class LineDecoder {
   }
 
   // Adds a code to the line being decoded, and the line to the evidence at its end.
-  void Count(char32_t code) {
+  void CountCode(char32_t code) {
     if (code == '\n') {
-      m_evidence.characters += m_line.characters;
-      m_evidence.common += m_line.common;
-      m_evidence.unlikely += m_line.unlikely;
-      m_line = Evidence{};
-    } else if (code >= 0x80) {
-      ++m_line.characters;
-      if (IsCommonCharacter(code)) {
-        ++m_line.common;
-      } else if (IsUnlikely(code)) {
-        ++m_line.unlikely;
-      }
+      m_evidence.decoded.Add(m_line);
+      m_line = Tally{};
+    } else {
+      Count(code, &m_line);
     }
   }
 
   iconv_t m_descriptor;
   std::string m_pending;
   std::vector<char32_t> m_codes;
-  Evidence m_line;  // the line being decoded, until its LF
+  Tally m_line;  // the line being decoded, until its LF
   Evidence m_evidence;
 };
 
-// Whether `a` is the better choice: fewer lines that fail, then text more like real text,
-// then the preferred encoding.
-bool IsBetter(const Evidence& a, const Evidence& b, std::optional<TextEncoding> preferred) {
-  if (a.failedLines != b.failedLines) return a.failedLines < b.failedLines;
-  const int64_t reading = CompareReading(a, b);
-  if (reading != 0) return reading > 0;
-  return preferred == a.encoding && preferred != b.encoding;
+struct Reading {
+  TextEncoding encoding;
+  Evidence evidence;
+  double score = 0;
+  double weighed = 0;  // the score with the locale's preference
+};
+
+// The readings compared; on equal scores the first wins, the preferred encoding, then UTF-8,
+// which ASCII is, then GB18030 and Big5.
+EncodingDecision Judge(std::array<Reading, 3> readings, std::optional<TextEncoding> preferred) {
+  for (Reading& reading : readings) {
+    reading.score = Score(reading.evidence);
+    reading.weighed = reading.score;
+    // A reading that cannot decode the text has nothing for the locale to weigh.
+    if (reading.encoding == preferred && reading.evidence.failedLines == 0) {
+      const int64_t characters = reading.evidence.decoded.characters;
+      reading.weighed += kPreferenceWeight / static_cast<double>(characters > 0 ? characters : 1);
+    }
+  }
+  std::stable_partition(readings.begin(), readings.end(),
+                        [preferred](const Reading& r) { return r.encoding == preferred; });
+  const Reading* best = &readings[0];
+  for (const Reading& reading : readings) {
+    if (reading.weighed > best->weighed) best = &reading;
+  }
+  EncodingDecision decision;
+  decision.encoding = best->encoding;
+  decision.everyLineDecodes = best->evidence.failedLines == 0;
+  bool close = false;
+  for (const Reading& reading : readings) {
+    close = close || (&reading != best && best->score - reading.score < kCloseScores);
+  }
+  if (best->evidence.decoded.characters < kEnoughCharacters) {
+    decision.certainty = EncodingCertainty::kTooLittleText;
+  } else if (close) {
+    decision.certainty = EncodingCertainty::kCloseScores;
+  }
+  return decision;
 }
 
-// `forEachLine(visit)` calls `visit(std::string_view)` once for every line. `*everyLineDecodes`
-// tells whether every line decodes in the encoding decided.
+// `forEachLine(visit)` calls `visit(std::string_view)` once for every line, in the same order
+// each time.
 template <typename ForEachLine>
-TextEncoding Decide(const ForEachLine& forEachLine, std::optional<TextEncoding> preferred,
-                    bool* everyLineDecodes) {
-  bool validUtf8 = true;
-  forEachLine([&](std::string_view line) { validUtf8 = validUtf8 && IsValidUtf8(line); });
-  *everyLineDecodes = true;
-  if (validUtf8) return TextEncoding::kUtf8;
-
+EncodingDecision Decide(const ForEachLine& forEachLine, std::optional<TextEncoding> preferred) {
+  Utf8Reading utf8;
   LineDecoder gb18030(TextEncoding::kGb18030);
   LineDecoder big5(TextEncoding::kBig5);
-  forEachLine([&](std::string_view line) {
-    gb18030.Add(line);
-    big5.Add(line);
+  const auto readAll = [&](std::string_view text) {
+    if (!utf8.Add(text)) return false;
+    gb18030.Add(text);
+    big5.Add(text);
+    return true;
+  };
+  bool beyondAscii = false;
+  size_t sampledBytes = 0;
+  int64_t line = 0;
+  int64_t sampleEnd = 0;  // the line after which the readings stopped; 0: they did not
+  bool restIsUtf8 = true;
+  forEachLine([&](std::string_view text) {
+    ++line;
+    if (sampleEnd != 0) {
+      restIsUtf8 = restIsUtf8 && IsValidUtf8(text);
+    } else if (readAll(text)) {
+      beyondAscii = true;
+      sampledBytes += text.size();
+      // Once a line fails in UTF-8, every reading reads everything.
+      if (sampledBytes >= kSampleBytes && utf8.Result().failedLines == 0) sampleEnd = line;
+    }
   });
-  const Evidence* best = &gb18030.Result();
-  if (IsBetter(big5.Result(), *best, preferred)) best = &big5.Result();
-  if (best->failedLines == 0) return best->encoding;
-  *everyLineDecodes = false;
-  // UTF-8 comes last, so that GB18030 and Big5 win the ties that nothing else decides.
-  LineDecoder utf8(TextEncoding::kUtf8);
-  forEachLine([&](std::string_view line) { utf8.Add(line); });
-  return IsBetter(utf8.Result(), *best, preferred) ? TextEncoding::kUtf8 : best->encoding;
+  // Every reading of ASCII is the same.
+  if (!beyondAscii) return EncodingDecision{};
+  const auto judge = [&] {
+    return Judge({Reading{TextEncoding::kUtf8, utf8.Result()},
+                  Reading{TextEncoding::kGb18030, gb18030.Result()},
+                  Reading{TextEncoding::kBig5, big5.Result()}},
+                 preferred);
+  };
+  if (sampleEnd != 0) {
+    if (restIsUtf8) {
+      const EncodingDecision onSample = judge();
+      if (onSample.encoding == TextEncoding::kUtf8 && onSample.IsClearCut()) return onSample;
+    }
+    line = 0;
+    forEachLine([&](std::string_view text) {
+      if (++line > sampleEnd) readAll(text);
+    });
+  }
+  return judge();
 }
 
 }  // namespace
 
-TextEncoding DetectEncoding(std::string_view bytes, std::optional<TextEncoding> preferred) {
+EncodingDecision DetectEncoding(std::string_view bytes, std::optional<TextEncoding> preferred) {
   if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
   auto forEachLine = [bytes](const auto& visit) {
     std::string_view rest = bytes;
@@ -178,26 +308,21 @@ TextEncoding DetectEncoding(std::string_view bytes, std::optional<TextEncoding> 
       rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
   };
-  bool everyLineDecodes = false;
-  return Decide(forEachLine, preferred, &everyLineDecodes);
+  return Decide(forEachLine, preferred);
 }
 
-TextEncoding DetectTableEncoding(CPhraseTable& table, std::optional<TextEncoding> preferred,
-                                 bool* everyPhraseDecodes) {
+EncodingDecision DetectTableEncoding(CPhraseTable& table, std::optional<TextEncoding> preferred) {
   auto forEachLine = [&table](const auto& visit) {
     for (int32_t index = 0; index < table.m_count; ++index) {
       const PhraseEntry* entry = table.GetAt(index);
       visit(std::string_view(entry->phrase, static_cast<size_t>(entry->phraseLen)));
     }
   };
-  bool everyLineDecodes = false;
-  const TextEncoding encoding = Decide(forEachLine, preferred, &everyLineDecodes);
-  if (everyPhraseDecodes != nullptr) *everyPhraseDecodes = everyLineDecodes;
-  return encoding;
+  return Decide(forEachLine, preferred);
 }
 
-std::optional<TextEncoding> DetectFileEncoding(const char* path,
-                                               std::optional<TextEncoding> preferred) {
+std::optional<EncodingDecision> DetectFileEncoding(const char* path,
+                                                   std::optional<TextEncoding> preferred) {
   FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return std::nullopt;
   std::string bytes;
@@ -208,4 +333,23 @@ std::optional<TextEncoding> DetectFileEncoding(const char* path,
   std::fclose(file);
   if (failed) return std::nullopt;
   return DetectEncoding(bytes, preferred);
+}
+
+std::optional<Utf16ByteOrder> DetectUtf16(std::string_view head) {
+  if (head.starts_with("\xFF\xFE")) return Utf16ByteOrder::kLittleEndian;
+  if (head.starts_with("\xFE\xFF")) return Utf16ByteOrder::kBigEndian;
+  // A phrase file is mostly ASCII (comps, " = ", line ends), which UTF-16 gives a NUL beside
+  // every byte of, always on the same side; no encoding a phrase file can be read in puts a
+  // NUL in a line, and a run of NULs, as a file cut short by a crash may hold, has them on
+  // both sides.
+  std::array<size_t, 2> nuls{};
+  const size_t pairs = head.size() / 2;
+  for (size_t at = 0; at < pairs * 2; ++at) nuls[at % 2] += head[at] == '\0' ? 1 : 0;
+  const size_t high = nuls[0] > nuls[1] ? 0 : 1;
+  if (pairs == 0 || nuls[high] * 2 < pairs || nuls[1 - high] * 8 > nuls[high]) return std::nullopt;
+  return high == 1 ? Utf16ByteOrder::kLittleEndian : Utf16ByteOrder::kBigEndian;
+}
+
+const char* Utf16EncodingName(Utf16ByteOrder order) {
+  return order == Utf16ByteOrder::kLittleEndian ? "UTF-16LE" : "UTF-16BE";
 }

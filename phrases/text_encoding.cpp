@@ -52,6 +52,28 @@ int32_t Gb18030CharacterLength(const char* text, int32_t remaining) {
   return remaining >= 4 ? 4 : 1;
 }
 
+// The encoding the territory of a locale name prefers: a file brought from a Big5 system is
+// still Big5 when its user's locale has moved to UTF-8.
+std::optional<TextEncoding> EncodingOfTerritory(std::string_view name) {
+  const size_t underscore = name.find('_');
+  if (underscore == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = name.substr(underscore + 1);
+  const std::string_view territory = rest.substr(0, rest.find_first_of(".@"));
+  for (const char* big5 : {"TW", "HK", "MO"}) {
+    if (territory == big5) return TextEncoding::kBig5;
+  }
+  for (const char* gb : {"CN", "SG"}) {
+    if (territory == gb) return TextEncoding::kGb18030;
+  }
+  return std::nullopt;
+}
+
+// UTF-8 tells nothing of which Chinese text a user writes, and a UTF-8 file is known by its
+// bytes.
+std::optional<TextEncoding> ChineseEncoding(std::optional<TextEncoding> encoding) {
+  return encoding == TextEncoding::kUtf8 ? std::nullopt : encoding;
+}
+
 }  // namespace
 
 const char* EncodingName(TextEncoding encoding) {
@@ -78,14 +100,21 @@ std::optional<TextEncoding> EncodingFromName(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<TextEncoding> PreferredEncodingOfLocale(std::string_view name) {
+  if (const std::optional<TextEncoding> encoding = EncodingOfTerritory(name)) return encoding;
+  return ChineseEncoding(EncodingFromName(CodesetOfLocaleName(name)));
+}
+
 std::optional<TextEncoding> LocaleEncoding() {
+  const char* name = CharacterLocaleName();
+  if (const std::optional<TextEncoding> encoding = EncodingOfTerritory(name)) return encoding;
   // A locale object of its own leaves the program's global locale as it is.
   if (locale_t locale = newlocale(LC_CTYPE_MASK, "", nullptr)) {
     const std::optional<TextEncoding> encoding = EncodingFromName(nl_langinfo_l(CODESET, locale));
     freelocale(locale);
-    return encoding;
+    return ChineseEncoding(encoding);
   }
-  return EncodingFromName(CodesetOfLocaleName(CharacterLocaleName()));
+  return ChineseEncoding(EncodingFromName(CodesetOfLocaleName(name)));
 }
 
 CharacterLengthFunction CharacterLengthIn(TextEncoding encoding) {

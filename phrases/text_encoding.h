@@ -20,9 +20,14 @@ const char* EncodingName(TextEncoding encoding);
 // more; nullopt for any other name.
 std::optional<TextEncoding> EncodingFromName(std::string_view name);
 
-// The encoding of the user's locale (LC_ALL, LC_CTYPE or LANG) when it is one of these;
-// read from the locale's own data, or from the name after the '.' when the locale is not
-// installed.
+// The encoding that a locale named `name` (as in "zh_TW.UTF-8" or "zh_CN.GBK@stroke")
+// prefers for Chinese text: Big5 in Taiwan, Hong Kong and Macau, GB18030 in mainland China
+// and Singapore, whatever the charset after the '.'; elsewhere the charset's when it is GB18030
+// or Big5 (or one of their other names); nullopt otherwise.
+std::optional<TextEncoding> PreferredEncodingOfLocale(std::string_view name);
+
+// The same for the user's locale (LC_ALL, LC_CTYPE or LANG), whose charset comes from the
+// locale's own data, or from its name when the locale is not installed.
 std::optional<TextEncoding> LocaleEncoding();
 
 // Gives the number of bytes (1 to `remaining`, which is at least 1) of the character that

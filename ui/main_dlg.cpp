@@ -115,12 +115,13 @@ void CMainDlg::UseFileEncoding() {
   std::thread deciding;
   try {
     deciding = std::thread(
-        [this, &localeEncoding] { m_encoding = DetectTableEncoding(m_table, localeEncoding); });
+        [this, &localeEncoding] { m_decision = DetectTableEncoding(m_table, localeEncoding); });
   } catch (const std::system_error&) {
-    m_encoding = DetectTableEncoding(m_table, localeEncoding);
+    m_decision = DetectTableEncoding(m_table, localeEncoding);
   }
   m_list.PrepareGlyphs(firstRows.data(), firstRows.size());
   if (deciding.joinable()) deciding.join();
+  m_encoding = m_decision.encoding;
   const char* name = EncodingName(m_encoding);
   m_list.SetTextEncoding(name);
   SetEditEncoding(kIdCompEdit, name, CPhraseTable::kMaxCompLen, kIdsCharacterNotInEncoding);

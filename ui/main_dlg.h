@@ -5,6 +5,7 @@
 #include <string>
 
 #include "location/phrase_file_location.h"
+#include "phrases/encoding_detector.h"
 #include "phrases/phrase_table.h"
 #include "phrases/text_encoding.h"
 #include "platform/dialog.h"
@@ -100,6 +101,7 @@ class CMainDlg : public platform::Dialog, public CFindOwner {
   CSaveQuestions m_saveQuestions;
   // Every change to the table goes through it, so that it can be undone.
   UndoHistory m_history{m_table};
+  EncodingDecision m_decision;  // what the file's bytes told at start
   TextEncoding m_encoding = TextEncoding::kUtf8;
   // Set while the dialog itself selects or repaints rows: item changes leave the boxes alone.
   int32_t m_selectingFromEdit = 0;

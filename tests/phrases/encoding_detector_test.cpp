@@ -20,6 +20,10 @@ std::string FixturePath(const std::string& name) {
   return std::string(TARNEL_ENCODING_FIXTURES) + "/" + name;
 }
 
+constexpr auto kClearCut = EncodingCertainty::kClearCut;
+constexpr auto kClose = EncodingCertainty::kCloseScores;
+constexpr auto kTooLittle = EncodingCertainty::kTooLittleText;
+
 struct FileCase {
   const char* name;
   const char* file;
@@ -29,13 +33,21 @@ struct FileCase {
 
 class FixtureFiles : public testing::TestWithParam<FileCase> {};
 
-// Real phrases read in their own encoding, whatever the locale prefers, file or table alike.
+// Real phrases read in their own encoding, clear-cut, whatever the locale prefers, file or
+// table alike.
 TEST_P(FixtureFiles, AreReadInTheirEncoding) {
   const FileCase& c = GetParam();
-  EXPECT_EQ(DetectFileEncoding(FixturePath(c.file).c_str(), c.preferred), c.expected);
+  const std::optional<EncodingDecision> fromFile =
+      DetectFileEncoding(FixturePath(c.file).c_str(), c.preferred);
+  ASSERT_TRUE(fromFile.has_value());
+  EXPECT_EQ(fromFile->encoding, c.expected);
+  EXPECT_EQ(fromFile->certainty, kClearCut);
   CPhraseTable table;
   ASSERT_GT(table.Load(FixturePath(c.file).c_str()), 0);
-  EXPECT_EQ(DetectTableEncoding(table, c.preferred), c.expected);
+  const EncodingDecision fromTable = DetectTableEncoding(table, c.preferred);
+  EXPECT_EQ(fromTable.encoding, c.expected);
+  EXPECT_EQ(fromTable.certainty, kClearCut);
+  EXPECT_TRUE(fromTable.everyLineDecodes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, FixtureFiles,
@@ -45,47 +57,135 @@ INSTANTIATE_TEST_SUITE_P(Encodings, FixtureFiles,
                                                   kGb},
                                          FileCase{"Big5", "big5.txt", kNoPreference, kBig5},
                                          FileCase{"Big5InAGbLocale", "big5.txt", kGb, kBig5},
-                                         FileCase{"Utf8InAGbLocale", "utf8.txt", kGb, kUtf8}),
+                                         FileCase{"Utf8InAGbLocale", "utf8.txt", kGb, kUtf8},
+                                         FileCase{"Utf8InABig5Locale", "utf8.txt", kBig5, kUtf8}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// 19 two-character words in UTF-8, whose bytes GB18030 decodes too, and one line with a byte
+// that no UTF-8 reading takes.
+std::string MixedUtf8File() {
+  const char* const words[] = {"你好", "谢谢", "再见", "朋友", "中国", "学生", "老师",
+                               "时间", "工作", "电话", "问题", "东西", "今天", "明天",
+                               "先生", "医生", "飞机", "电脑", "音乐"};
+  std::string file;
+  char comp[] = "aa";
+  for (const char* word : words) {
+    file += std::string(comp) + " = " + word + "\r\n";
+    ++comp[1];
+  }
+  return file + "zz = caf\xE9s\r\n";
+}
 
 struct BytesCase {
   const char* name;
   std::string bytes;
-  std::optional<TextEncoding> preferred;
+  const char* locale;
   TextEncoding expected;
+  EncodingCertainty certainty;
 };
+
+void PrintTo(const BytesCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class Bytes : public testing::TestWithParam<BytesCase> {};
 
-TEST_P(Bytes, DecideTheEncoding) {
-  EXPECT_EQ(DetectEncoding(GetParam().bytes, GetParam().preferred), GetParam().expected);
+TEST_P(Bytes, DecideTheEncodingAndHowSureItIs) {
+  const BytesCase& c = GetParam();
+  const EncodingDecision decision = DetectEncoding(c.bytes, PreferredEncodingOfLocale(c.locale));
+  EXPECT_EQ(decision.encoding, c.expected);
+  EXPECT_EQ(decision.certainty, c.certainty);
 }
 
 // "\xC4\xE3\xBA\xC3" is a greeting in GBK, "\xA7\x41\xA6\x6E" the same in Big5. "\xB0\xB2"
 // is a common character in both, "\xE0\xC0" a rare one in both: nothing but the locale tells.
+// "\xD0\xBB\xD0\xBB" is "thanks" in GBK and two Cyrillic letters in UTF-8.
 INSTANTIATE_TEST_SUITE_P(
     Rules, Bytes,
     testing::Values(
-        BytesCase{"EmptyIsUtf8", "", kGb, kUtf8},
-        BytesCase{"AsciiIsUtf8", "a = b\r\nc = d\r\n", kBig5, kUtf8},
-        BytesCase{"Utf8AfterAByteOrderMark", "\xEF\xBB\xBFnh = \xE4\xBD\xA0\r\n", kGb, kUtf8},
-        BytesCase{"GbkAfterAByteOrderMark", "\xEF\xBB\xBFnh = \xC4\xE3\xBA\xC3\r\n", kBig5, kGb},
-        BytesCase{"OverlongUtf8IsNotUtf8", "a = \xC0\xAF\xC4\xE3\xBA\xC3\n", kNoPreference, kGb},
-        BytesCase{"ShortGbk", "nh = \xC4\xE3\xBA\xC3", kBig5, kGb},
-        BytesCase{"ShortBig5", "nh = \xA7\x41\xA6\x6E", kGb, kBig5},
-        BytesCase{"CommonInBothGoesToTheLocaleGb", "a = \xB0\xB2\n", kGb, kGb},
-        BytesCase{"CommonInBothGoesToTheLocaleBig5", "a = \xB0\xB2\n", kBig5, kBig5},
-        BytesCase{"RareInBothGoesToTheLocaleBig5", "a = \xE0\xC0\n", kBig5, kBig5},
-        BytesCase{"RareInBothWithoutALocaleIsGb", "a = \xE0\xC0\n", kNoPreference, kGb},
-        // Big5 reads far better, but its second line does not decode in Big5.
-        BytesCase{"EveryLineMustDecode", "a = \xA7\x41\xA6\x6E\r\nb = \x81\x40\r\n", kBig5, kGb},
-        // No encoding decodes the last line; GB18030 decodes the rest.
-        BytesCase{"FewestFailingLinesWin", "a = \xC4\xE3\xBA\xC3\nb = \x81\x40\nc = \xFF\xFF\n",
-                  kBig5, kGb},
+        BytesCase{"EmptyIsUtf8", "", "zh_CN.UTF-8", kUtf8, kClearCut},
+        BytesCase{"AsciiIsUtf8", "a = b\r\nc = d\r\n", "zh_TW.UTF-8", kUtf8, kClearCut},
+        BytesCase{"Utf8AfterAByteOrderMark", "\xEF\xBB\xBFnh = \xE4\xBD\xA0\r\n", "zh_CN.UTF-8",
+                  kUtf8, kTooLittle},
+        BytesCase{"GbkAfterAByteOrderMark", "\xEF\xBB\xBFnh = \xC4\xE3\xBA\xC3\r\n", "C.UTF-8", kGb,
+                  kTooLittle},
+        BytesCase{"OverlongUtf8IsNotUtf8", "a = \xC0\xAF\xC4\xE3\xBA\xC3\n", "C.UTF-8", kGb,
+                  kTooLittle},
+        BytesCase{"ShortGbk", "nh = \xC4\xE3\xBA\xC3", "C.UTF-8", kGb, kTooLittle},
+        BytesCase{"ShortBig5", "nh = \xA7\x41\xA6\x6E", "zh_CN.GBK", kBig5, kTooLittle},
+        BytesCase{"CommonInBothGoesToTheLocaleGb", "a = \xB0\xB2\n", "zh_CN.UTF-8", kGb,
+                  kTooLittle},
+        BytesCase{"CommonInBothGoesToTheLocaleBig5", "a = \xB0\xB2\n", "zh_TW.UTF-8", kBig5,
+                  kTooLittle},
+        BytesCase{"RareInBothGoesToTheLocaleBig5", "a = \xE0\xC0\n", "zh_HK.UTF-8", kBig5,
+                  kTooLittle},
+        BytesCase{"RareInBothWithoutALocaleIsGb", "a = \xE0\xC0\n", "C.UTF-8", kGb, kTooLittle},
+        // "請問" in Big5 reads as two common characters in GB18030 too.
+        BytesCase{"ShortBig5InATaiwanUtf8Locale", "a = \xBD\xD0\xB0\xDD\r\n", "zh_TW.UTF-8", kBig5,
+                  kTooLittle},
+        BytesCase{"ShortBig5InAChinaUtf8Locale", "a = \xBD\xD0\xB0\xDD\r\n", "zh_CN.UTF-8", kGb,
+                  kTooLittle},
+        BytesCase{"GbkThatIsValidUtf8", "a = \xD0\xBB\xD0\xBB\r\n", "C.UTF-8", kGb, kTooLittle},
+        BytesCase{"GbkThatIsValidUtf8InAChinaLocale", "a = \xD0\xBB\xD0\xBB\r\n", "zh_CN.UTF-8",
+                  kGb, kTooLittle},
+        BytesCase{"GbkThatIsValidUtf8InATaiwanLocale", "a = \xD0\xBB\xD0\xBB\r\n", "zh_TW.UTF-8",
+                  kGb, kTooLittle},
+        // Big5 reads far better, though its second line does not decode in Big5.
+        BytesCase{"ALineThatDoesNotDecodeCountsAgainst", "a = \xA7\x41\xA6\x6E\r\nb = \x81\x40\r\n",
+                  "zh_TW.Big5", kBig5, kTooLittle},
+        BytesCase{"MixedUtf8StaysUtf8", MixedUtf8File(), "zh_CN.UTF-8", kUtf8, kClearCut},
+        BytesCase{"MixedUtf8StaysUtf8InATaiwanLocale", MixedUtf8File(), "zh_TW.UTF-8", kUtf8,
+                  kClearCut},
+        BytesCase{"MixedUtf8StaysUtf8WithoutALocale", MixedUtf8File(), "C.UTF-8", kUtf8, kClearCut},
         BytesCase{"MostlyUtf8WithABrokenLine",
-                  "a = \xE4\xBD\xA0\xE5\xA5\xBD\nb = \xE8\xB0\xA2\xE8\xB0\xA2\nc = \xFF\n", kGb,
-                  kUtf8}),
+                  "a = \xE4\xBD\xA0\xE5\xA5\xBD\nb = \xE8\xB0\xA2\xE8\xB0\xA2\nc = \xFF\n",
+                  "zh_CN.UTF-8", kUtf8, kTooLittle},
+        BytesCase{"AccentedUtf8",
+                  "cafe = caf\xC3\xA9\nuber = \xC3\xBC"
+                  "ber\n",
+                  "C.UTF-8", kUtf8, kTooLittle}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The mixed file keeps its undecodable line's bytes: the decision says a line does not decode.
+TEST(DetectEncoding, TellsWhetherEveryLineDecodes) {
+  const std::string mixed = MixedUtf8File();
+  const std::string words = mixed.substr(0, mixed.rfind("zz"));
+  EXPECT_FALSE(DetectEncoding(mixed, kGb).everyLineDecodes);
+  EXPECT_TRUE(DetectEncoding(words, kGb).everyLineDecodes);
+  // A line far into a long file, past the first lines that settle the reading, counts too.
+  std::string longFile;
+  while (longFile.size() < 200'000) longFile += words;
+  const EncodingDecision decision = DetectEncoding(longFile + "zz = caf\xE9s\r\n", kGb);
+  EXPECT_EQ(decision.encoding, kUtf8);
+  EXPECT_TRUE(decision.IsClearCut());
+  EXPECT_FALSE(decision.everyLineDecodes);
+}
+
+// Common Big5 characters written alone, "a = X", a sample of every 37th code of the first
+// level: a single character cannot be told apart from its GB18030 reading, so the decision is
+// never clear-cut, and in Taiwan's locale it is Big5, whatever the charset.
+TEST(DetectEncoding, SingleBig5CharactersFollowTheTerritory) {
+  int sampled = 0;
+  int gbInAChinaLocale = 0;
+  for (int code = 0; code < 5401; code += 37) {
+    const int lead = 0xA4 + code / 157;
+    const int column = code % 157;
+    const int trail = column < 63 ? 0x40 + column : 0xA1 + column - 63;
+    const std::string file =
+        std::string("a = ") + static_cast<char>(lead) + static_cast<char>(trail) + "\r\n";
+    for (const char* locale : {"zh_TW.UTF-8", "zh_TW.Big5", "zh_CN.UTF-8", "C.UTF-8"}) {
+      const EncodingDecision decision = DetectEncoding(file, PreferredEncodingOfLocale(locale));
+      EXPECT_EQ(decision.certainty, kTooLittle) << locale << " " << testing::PrintToString(file);
+      if (std::string(locale).starts_with("zh_TW")) {
+        EXPECT_EQ(decision.encoding, kBig5) << locale << " " << testing::PrintToString(file);
+      }
+      if (std::string(locale) == "zh_CN.UTF-8" && decision.encoding == kGb) ++gbInAChinaLocale;
+    }
+    ++sampled;
+  }
+  // Where GB18030 reads the two bytes as well, the locale of mainland China takes it.
+  EXPECT_GT(gbInAChinaLocale, sampled / 2);
+}
 
 TEST(DetectFileEncoding, AnUnreadableFileHasNone) {
   TemporaryDirectory directory;
@@ -95,7 +195,31 @@ TEST(DetectFileEncoding, AnUnreadableFileHasNone) {
 
 TEST(DetectTableEncoding, AnEmptyTableIsUtf8) {
   CPhraseTable table;
-  EXPECT_EQ(DetectTableEncoding(table, kBig5), kUtf8);
+  const EncodingDecision decision = DetectTableEncoding(table, kBig5);
+  EXPECT_EQ(decision.encoding, kUtf8);
+  EXPECT_TRUE(decision.IsClearCut());
+}
+
+TEST(DetectUtf16, NamesTheByteOrder) {
+  using std::string_literals::operator""s;
+  const struct {
+    const char* name;
+    std::string head;
+    std::optional<Utf16ByteOrder> order;
+  } cases[] = {
+      {"LittleEndianMark",
+       "\xFF\xFE"
+       "a\0"s,
+       Utf16ByteOrder::kLittleEndian},
+      {"BigEndianMark", "\xFE\xFF\0a"s, Utf16ByteOrder::kBigEndian},
+      {"LittleEndianNuls", "n\0h\0 \0=\0 \0`O}Y\r\0\n\0"s, Utf16ByteOrder::kLittleEndian},
+      {"BigEndianNuls", "\0n\0h\0 \0=\0 O`Y}\0\r\0\n"s, Utf16ByteOrder::kBigEndian},
+      {"Utf8", "nh = \xE4\xBD\xA0\xE5\xA5\xBD\r\n"s, std::nullopt},
+      {"Empty", ""s, std::nullopt},
+      {"ANulHereAndThere", "a = b\0c = d\r\ne = f\r\n"s, std::nullopt},
+      {"OnlyNuls", std::string(64, '\0'), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DetectUtf16(c.head), c.order) << c.name;
 }
 
 TEST(EncodingFromName, KnowsTheNamesOfEachEncoding) {
@@ -142,16 +266,33 @@ class ScopedLocaleVariable {
   std::optional<std::string> m_old;
 };
 
+TEST(PreferredEncodingOfLocale, GoesByTheTerritoryThenTheCharset) {
+  const struct {
+    const char* locale;
+    std::optional<TextEncoding> encoding;
+  } cases[] = {
+      {"zh_TW.UTF-8", kBig5}, {"zh_HK.UTF-8", kBig5},
+      {"zh_MO", kBig5},       {"zh_TW.GB18030", kBig5},
+      {"zh_CN.UTF-8", kGb},   {"zh_SG.UTF-8", kGb},
+      {"zh_CN.Big5", kGb},    {"zh_TW.UTF-8@radical", kBig5},
+      {"en_US.GBK", kGb},     {"C.UTF-8", std::nullopt},
+      {"C", std::nullopt},    {"", std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PreferredEncodingOfLocale(c.locale), c.encoding) << c.locale;
+}
+
 TEST(LocaleEncoding, ComesFromTheLocaleOrItsName) {
   const struct {
     const char* locale;
     std::optional<TextEncoding> encoding;
   } cases[] = {
-      {"C.UTF-8", kUtf8},
+      {"C.UTF-8", std::nullopt},
       {"C", std::nullopt},
       // Locales that need not be installed: their names still say the encoding, or none.
       {"zh_TW.Big5", kBig5},
       {"zh_CN.GBK@stroke", kGb},
+      {"zh_TW.UTF-8", kBig5},
       {"xx_YY", std::nullopt},
   };
   for (const auto& c : cases) {
