@@ -16,8 +16,9 @@ std::string Count(int64_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string FormOf(const FileCheckReport& report, const FileText& text) {
-  std::string form = std::string(text.EncodingName()) + ", ";
+std::string FormOf(const FileCheckReport& report, const FileText& text,
+                   const std::optional<EncodingDecision>& decision) {
+  std::string form = std::string(text.EncodingName()) + " (" + DecisionText(decision) + "), ";
   form += report.byteOrderMark ? "a byte-order mark, " : "no byte-order mark, ";
   if (report.crLfEnds > 0 && report.lfEnds > 0) {
     form += "mixed line ends (" + std::to_string(report.crLfEnds) + " CR LF, " +
@@ -48,7 +49,7 @@ std::string SummaryOf(const FileCheckReport& report) {
 }
 
 void PrintReport(const std::string& path, const FileCheckReport& report, const FileText& text,
-                 FILE* out) {
+                 const std::optional<EncodingDecision>& decision, FILE* out) {
   const std::string prefix = path + ":";
   for (const CheckFinding& finding : report.findings) {
     if (finding.detail) {
@@ -59,7 +60,7 @@ void PrintReport(const std::string& path, const FileCheckReport& report, const F
     WriteText(out, finding.message);
     WriteText(out, "\n");
   }
-  WriteText(out, prefix + " " + FormOf(report, text) + "\n");
+  WriteText(out, prefix + " " + FormOf(report, text, decision) + "\n");
   WriteText(out, prefix + " " + SummaryOf(report) + "\n");
 }
 
@@ -70,10 +71,18 @@ int CheckFile(const std::string& path, const std::string& encoding, const ToolSt
     ReportError(streams, path, error);
     return kExitFailure;
   }
-  const FileText text(
-      EncodingOfOption(encoding).value_or(DetectEncoding(bytes, LocaleEncoding()).encoding));
+  if (const std::optional<Utf16ByteOrder> order = DetectUtf16(bytes)) {
+    WriteText(streams.out, path + ": in " + Utf16EncodingName(*order) +
+                               ", which the editor cannot read; tarnel-phrases convert --from "
+                               "utf-16 --to utf-8 converts it\n");
+    return kExitProblemFound;
+  }
+  const std::optional<TextEncoding> named = EncodingOfOption(encoding);
+  std::optional<EncodingDecision> decision;
+  if (!named) decision = DetectEncoding(bytes, LocaleEncoding());
+  const FileText text(named ? *named : decision->encoding);
   const FileCheckReport report = CheckPhraseFile(bytes, text);
-  PrintReport(path, report, text, streams.out);
+  PrintReport(path, report, text, decision, streams.out);
   return report.droppedLines > 0 ? kExitProblemFound : kExitSuccess;
 }
 

@@ -46,8 +46,11 @@ struct ExportOptions {
 int RunExport(const CommonOptions& common, const ExportOptions& options,
               const ToolStreams& streams);
 
-// Rewrites the phrase file in the encoding `target` names.
-int RunConvert(const CommonOptions& common, const std::string& target, const ToolStreams& streams);
+// Rewrites the phrase file in the encoding `target` names, from the one `source` names (as
+// --from gives it, empty: as --encoding says). A file whose bytes leave its encoding ambiguous
+// is converted only from a named one.
+int RunConvert(const CommonOptions& common, const std::string& source, const std::string& target,
+               const ToolStreams& streams);
 
 struct ImportOptions {
   PhraseFormat format = PhraseFormat::kFcitx5;

@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/display_text.h"
 #include "cli/exit_status.h"
+#include "cli/file_text.h"
 #include "cli/phrase_file_session.h"
 #include "cli/table_entries.h"
 
@@ -26,12 +27,24 @@ bool AppendEntry(CPhraseTable& table, const PhraseEntry& from, const std::string
 
 }  // namespace
 
-int RunConvert(const CommonOptions& common, const std::string& target, const ToolStreams& streams) {
-  PhraseFileSession session(common.file, common.encoding, streams);
+int RunConvert(const CommonOptions& common, const std::string& source, const std::string& target,
+               const ToolStreams& streams) {
+  const std::string& sourceOption = source.empty() ? common.encoding : source;
+  PhraseFileSession session(common.file, sourceOption, streams);
   if (!session.Open(PhraseFileSession::Missing::kIsError)) return kExitFailure;
+  // Converting from a wrong reading would make its mistakes the file's text.
+  if (session.Decision() && !session.Decision()->IsClearCut()) {
+    ReportError(streams, session.LoadPath(),
+                "not converted: its encoding is " + DecisionText(session.Decision()) +
+                    " (it reads best as " + session.Text().EncodingName() +
+                    "); --from names the encoding it is in");
+    return kExitProblemFound;
+  }
+  const bool fromUtf16 = sourceOption == kUtf16Option;
   const FileText& from = session.Text();
+  const std::string fromName = fromUtf16 ? "UTF-16" : from.EncodingName();
   const FileText to(EncodingOfOption(target).value_or(TextEncoding::kUtf8));
-  if (to.Encoding() == from.Encoding()) {
+  if (!fromUtf16 && to.Encoding() == from.Encoding()) {
     WriteText(streams.out,
               session.LoadPath() + ": in " + to.EncodingName() + " already; nothing to change\n");
     return kExitSuccess;
@@ -72,7 +85,7 @@ int RunConvert(const CommonOptions& common, const std::string& target, const Too
   if (status != kExitSuccess) return status;
   WriteText(streams.out, session.SavePath() + ": " + std::to_string(converted.m_count) +
                              (converted.m_count == 1 ? " entry" : " entries") + " converted from " +
-                             from.EncodingName() + " to " + to.EncodingName() + "\n");
+                             fromName + " to " + to.EncodingName() + "\n");
   return kExitSuccess;
 }
 

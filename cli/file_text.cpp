@@ -39,6 +39,38 @@ std::optional<TextEncoding> EncodingOfOption(const std::string& option) {
   return EncodingFromName(option);
 }
 
+std::string DecisionText(const std::optional<EncodingDecision>& decision) {
+  if (!decision) return "as --encoding names it";
+  switch (decision->certainty) {
+    case EncodingCertainty::kCloseScores:
+      return "ambiguous: another encoding reads nearly as well";
+    case EncodingCertainty::kTooLittleText:
+      return "ambiguous: too little text to tell";
+    case EncodingCertainty::kClearCut:
+      break;
+  }
+  return "clear-cut";
+}
+
+bool Utf16ToUtf8(std::string_view bytes, Utf16ByteOrder order, std::string* utf8,
+                 std::string* error) {
+  const std::string_view mark =
+      order == Utf16ByteOrder::kLittleEndian ? std::string_view("\xFF\xFE") : "\xFE\xFF";
+  const size_t skipped = bytes.starts_with(mark) ? mark.size() : 0;
+  bytes.remove_prefix(skipped);
+  const iconv_t conversion = iconv_open("UTF-8", Utf16EncodingName(order));
+  utf8->clear();
+  size_t stoppedAt = 0;
+  const bool converted =
+      conversion != kNoConversion && Convert(conversion, bytes, utf8, &stoppedAt);
+  if (conversion != kNoConversion) iconv_close(conversion);
+  if (!converted) {
+    *error =
+        "holds bytes that are no UTF-16 text, at byte " + std::to_string(skipped + stoppedAt + 1);
+  }
+  return converted;
+}
+
 FileText::FileText(TextEncoding encoding, bool phrasesDecode)
     : m_encoding(encoding), m_phrasesDecode(phrasesDecode) {
   if (IsUtf8File()) return;

@@ -7,12 +7,25 @@
 #include <string>
 #include <string_view>
 
+#include "phrases/encoding_detector.h"
 #include "phrases/text_encoding.h"
 
 namespace cli {
 
 // The encoding --encoding names; nullopt for "auto", which leaves it to the file's bytes.
 std::optional<TextEncoding> EncodingOfOption(const std::string& option);
+
+// How the encoding of a file was settled, in words: "as --encoding names it" without a
+// decision, else "clear-cut" or "ambiguous: " and why.
+std::string DecisionText(const std::optional<EncodingDecision>& decision);
+
+// The name that asks for a phrase file in UTF-16 to be read, which only convert takes.
+inline constexpr char kUtf16Option[] = "utf-16";
+
+// The whole of a text in UTF-16 (of `order`, after its byte-order mark if it has one) in UTF-8.
+// False when it holds a unit that is no character; `error` then says where.
+bool Utf16ToUtf8(std::string_view bytes, Utf16ByteOrder order, std::string* utf8,
+                 std::string* error);
 
 // The texts of one phrase file, in the file's encoding, against the UTF-8 that people and the
 // other formats read and write. Converts through iconv; one object serves one thread.

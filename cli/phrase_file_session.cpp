@@ -1,5 +1,9 @@
 #include "cli/phrase_file_session.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
 #include "cli/exit_status.h"
 #include "cli/file_bytes.h"
 #include "cli/file_problem_text.h"
@@ -21,6 +25,7 @@ PhraseFileSession::PhraseFileSession(const std::string& filePath, const std::str
     : m_isEditorsFile(filePath.empty()),
       m_location(LocationOf(filePath)),
       m_encoding(EncodingOfOption(encoding)),
+      m_readsUtf16(encoding == kUtf16Option),
       m_streams(streams) {}
 
 bool PhraseFileSession::Open(Missing missing) {
@@ -31,9 +36,21 @@ bool PhraseFileSession::Open(Missing missing) {
       ReportError(m_streams, LoadPath(), error);
       return false;
     }
+  } else if (const std::optional<Utf16ByteOrder> order = DetectFileUtf16(LoadPath().c_str())) {
+    if (!m_readsUtf16) {
+      ReportError(m_streams, LoadPath(),
+                  std::string("is in UTF-16, which the editor cannot read; ") +
+                      "tarnel-phrases convert --from utf-16 --to utf-8 converts it");
+      return false;
+    }
+    if (!LoadUtf16(*order)) return false;
+  } else if (m_readsUtf16) {
+    ReportError(m_streams, LoadPath(), "is not in UTF-16");
+    return false;
   } else {
     m_table.Load(LoadPath().c_str());
   }
+  if (m_readsUtf16) m_encoding = TextEncoding::kUtf8;
   if (m_encoding) {
     m_text = std::make_unique<FileText>(*m_encoding);
     return true;
@@ -41,6 +58,34 @@ bool PhraseFileSession::Open(Missing missing) {
   // The decision has looked at every phrase already; the exports need not look again.
   m_decision = DetectTableEncoding(m_table, LocaleEncoding());
   m_text = std::make_unique<FileText>(m_decision->encoding, m_decision->everyLineDecodes);
+  return true;
+}
+
+bool PhraseFileSession::LoadUtf16(Utf16ByteOrder order) {
+  // What a later Save compares the file with is the file as it was read.
+  const FileIdentity identity = FileIdentity::OfPath(LoadPath().c_str());
+  std::string bytes;
+  std::string utf8;
+  std::string error;
+  if (!ReadFileBytes(LoadPath(), &bytes, &error) || !Utf16ToUtf8(bytes, order, &utf8, &error)) {
+    ReportError(m_streams, LoadPath(), error);
+    return false;
+  }
+  // Load reads files; the UTF-8 text goes through one of its own, removed at once.
+  std::string path = (std::filesystem::temp_directory_path() / "tarnel-utf16.XXXXXX").string();
+  const int descriptor = mkstemp(path.data());
+  FILE* file = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
+  bool written = file != nullptr && std::fwrite(utf8.data(), 1, utf8.size(), file) == utf8.size();
+  if (file != nullptr) written = std::fclose(file) == 0 && written;
+  if (written) m_table.Load(path.c_str());
+  if (descriptor >= 0) std::remove(path.c_str());
+  if (!written) {
+    ReportError(m_streams, LoadPath(),
+                "cannot be converted: no room for its text in " +
+                    std::filesystem::temp_directory_path().string());
+    return false;
+  }
+  m_table.m_fileIdentity = identity;
   return true;
 }
 

@@ -19,7 +19,8 @@ class PhraseFileSession {
   enum class Missing { kIsError, kIsEmpty };
 
   // `filePath` empty: the editor's file, by the same rule the editor finds it. `encoding`
-  // as --encoding gives it: "auto" decides from the file.
+  // as --encoding gives it: "auto" decides from the file; kUtf16Option reads a file in UTF-16
+  // as UTF-8 text, which no other encoding reads.
   PhraseFileSession(const std::string& filePath, const std::string& encoding,
                     const ToolStreams& streams);
 
@@ -31,7 +32,8 @@ class PhraseFileSession {
 
   // Loads the table and settles the file's encoding. A missing file is an empty table for
   // kIsEmpty and for the editor's file (the first Save makes it) and an error for a file given
-  // with kIsError. False, with the error told, when the file cannot be read.
+  // with kIsError. False, with the error told, when the file cannot be read, a file in UTF-16
+  // among them unless it was asked for.
   bool Open(Missing missing);
   CPhraseTable& Table() { return m_table; }
   // The file's texts against UTF-8; after a successful Open. Only the table's phrases go to
@@ -51,10 +53,14 @@ class PhraseFileSession {
   std::string ReasonToAsk();
   // Tells that the save is refused for `reason`; returns kExitProblemFound.
   int RefuseSave(const std::string& reason);
+  // Loads the file, in UTF-16 of `order`, as the UTF-8 text it holds. False, with the error
+  // told, when it holds no such text.
+  bool LoadUtf16(Utf16ByteOrder order);
 
   bool m_isEditorsFile;
   PhraseFileLocation m_location;
   std::optional<TextEncoding> m_encoding;
+  bool m_readsUtf16;
   std::optional<EncodingDecision> m_decision;
   ToolStreams m_streams;
   CPhraseTable m_table;

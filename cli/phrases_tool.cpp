@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/dash_arguments.h"
 #include "cli/exit_status.h"
+#include "cli/file_text.h"
 #include "cli/formats/phrase_formats.h"
 #include "tarnel_version.h"
 
@@ -27,6 +28,7 @@ struct CommandLine {
   ExportOptions exportTo;
   ImportOptions import;
   std::string prefer = "ours";
+  std::string convertFrom;
   std::string convertTo;
   std::string exportFormat;
   std::string importFormat;
@@ -103,6 +105,11 @@ void DefineCommands(CLI::App& app, CommandLine* line) {
 
   CLI::App* convert = app.add_subcommand(
       "convert", "Rewrite the phrase file in another encoding, if every phrase has a form there");
+  convert
+      ->add_option("--from", line->convertFrom,
+                   "The encoding the file is in, where its bytes should not decide; needed when "
+                   "they leave it ambiguous, and for UTF-16")
+      ->check(CLI::IsMember({"utf-8", "gb18030", "big5", kUtf16Option}));
   convert->add_option("--to", line->convertTo, "The encoding to write")
       ->required()
       ->check(CLI::IsMember({"utf-8", "gb18030", "big5"}));
@@ -148,7 +155,9 @@ int RunCommand(const CLI::App& app, CommandLine& line, const ToolStreams& stream
   if (name == "del") return RunDel(line.common, line.comp, streams);
   if (name == "merge") return RunMerge(line.common, line.merge, streams);
   if (name == "export") return RunExport(line.common, line.exportTo, streams);
-  if (name == "convert") return RunConvert(line.common, line.convertTo, streams);
+  if (name == "convert") {
+    return RunConvert(line.common, line.convertFrom, line.convertTo, streams);
+  }
   return RunImport(line.common, line.import, streams);
 }
 

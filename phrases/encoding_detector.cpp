@@ -350,6 +350,15 @@ std::optional<Utf16ByteOrder> DetectUtf16(std::string_view head) {
   return high == 1 ? Utf16ByteOrder::kLittleEndian : Utf16ByteOrder::kBigEndian;
 }
 
+std::optional<Utf16ByteOrder> DetectFileUtf16(const char* path) {
+  FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return std::nullopt;
+  char head[512];
+  const size_t count = std::fread(head, 1, sizeof(head), file);
+  std::fclose(file);
+  return DetectUtf16(std::string_view(head, count));
+}
+
 const char* Utf16EncodingName(Utf16ByteOrder order) {
   return order == Utf16ByteOrder::kLittleEndian ? "UTF-16LE" : "UTF-16BE";
 }

@@ -49,5 +49,8 @@ enum class Utf16ByteOrder { kLittleEndian, kBigEndian };
 // byte-order mark (FF FE or FE FF), or NULs in every other byte where ASCII text would stand.
 std::optional<Utf16ByteOrder> DetectUtf16(std::string_view head);
 
+// The same for the start of the file at `path`; nullopt also when it cannot be read.
+std::optional<Utf16ByteOrder> DetectFileUtf16(const char* path);
+
 // The iconv name of UTF-16 in that byte order: "UTF-16LE" or "UTF-16BE".
 const char* Utf16EncodingName(Utf16ByteOrder order);

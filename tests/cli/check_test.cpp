@@ -95,55 +95,58 @@ struct FileCase {
 TEST_F(CheckTest, TellsTheFileAsAWhole) {
   const FileCase cases[] = {
       {"Clean", "abc = alpha\r\nty = thank you\r\n",
-       "u.txt: UTF-8, no byte-order mark, CR LF line ends, in comp order\n"
+       "u.txt: UTF-8 (clear-cut), no byte-order mark, CR LF line ends, in comp order\n"
        "u.txt: 2 lines, 2 entries, no line the editor leaves out\n",
        0},
       {"ByteOrderMarkAndLf",
        "\xEF\xBB\xBF"
        "abc = alpha\nty = thank you",
-       "u.txt: UTF-8, a byte-order mark, LF line ends, in comp order\n"
+       "u.txt: UTF-8 (clear-cut), a byte-order mark, LF line ends, in comp order\n"
        "u.txt: 2 lines, 2 entries, no line the editor leaves out\n",
        0},
       {"Empty", "",
-       "u.txt: UTF-8, no byte-order mark, no line ends, in comp order\nu.txt: 0 lines, 0 "
+       "u.txt: UTF-8 (clear-cut), no byte-order mark, no line ends, in comp order\nu.txt: 0 lines, "
+       "0 "
        "entries, no line the editor leaves out\n",
        0},
       // Load keeps these entries, though no click or typing in the editor reaches them.
       {"Unreachable", "= first\r\n.dot = d\r\nabc = x\n",
        "u.txt:1: an entry with an empty comp, which the editor cannot select\n"
        "u.txt:2: the comp \".dot\" begins with \".\", which the editor cannot select\n"
-       "u.txt: UTF-8, no byte-order mark, mixed line ends (2 CR LF, 1 LF), in comp order\n"
+       "u.txt: UTF-8 (clear-cut), no byte-order mark, mixed line ends (2 CR LF, 1 LF), in comp "
+       "order\n"
        "u.txt: 3 lines, 3 entries, no line the editor leaves out, 2 entries the editor cannot "
        "select\n",
        0},
       {"RepeatsAndOrder", "ty = thank you\nabc = alpha\nty = thanks\nabc = alpha\nb = beta\n",
        "u.txt:3: repeats the comp \"ty\" of line 1, with a different phrase\n"
        "u.txt:4: repeats the comp \"abc\" of line 2, with the same phrase\n"
-       "u.txt: UTF-8, no byte-order mark, LF line ends, not in comp order (line 2 sorts before the "
+       "u.txt: UTF-8 (clear-cut), no byte-order mark, LF line ends, not in comp order (line 2 "
+       "sorts before the "
        "entry "
        "above it)\n"
        "u.txt: 5 lines, 3 entries, 2 lines the editor leaves out\n",
        1},
       {"RepeatInOrder", "a = 1\na = 2\nb = 3\n",
        "u.txt:2: repeats the comp \"a\" of line 1, with a different phrase\n"
-       "u.txt: UTF-8, no byte-order mark, LF line ends, in comp order\n"
+       "u.txt: UTF-8 (clear-cut), no byte-order mark, LF line ends, in comp order\n"
        "u.txt: 3 lines, 2 entries, 1 line the editor leaves out\n",
        1},
       {"CtrlZEndsTheFile", "a = 1\r\nb = 2\x1A = lost\r\nc = 3\r\nd = 4",
        "u.txt:2: a Ctrl-Z ends the file here; the rest of this line is not read; 2 lines follow "
        "and are not read\n"
-       "u.txt: UTF-8, no byte-order mark, CR LF line ends, in comp order\n"
+       "u.txt: UTF-8 (clear-cut), no byte-order mark, CR LF line ends, in comp order\n"
        "u.txt: 4 lines, 2 entries, 3 lines the editor leaves out\n",
        1},
       {"CtrlZOnALineOfItsOwn", "a = 1\r\n\x1A\r\nb = 2\r\n",
        "u.txt:2: a Ctrl-Z ends the file here; 1 line follows and is not read\n"
-       "u.txt: UTF-8, no byte-order mark, CR LF line ends, in comp order\n"
+       "u.txt: UTF-8 (clear-cut), no byte-order mark, CR LF line ends, in comp order\n"
        "u.txt: 3 lines, 1 entry, 1 line the editor leaves out\n",
        1},
       // Old editors end a file with a Ctrl-Z; nothing is lost by it.
       {"CtrlZLast", "a = 1\r\n\x1A",
        "u.txt:2: a Ctrl-Z ends the file here; nothing follows it\n"
-       "u.txt: UTF-8, no byte-order mark, CR LF line ends, in comp order\n"
+       "u.txt: UTF-8 (clear-cut), no byte-order mark, CR LF line ends, in comp order\n"
        "u.txt: 2 lines, 1 entry, no line the editor leaves out\n",
        0},
   };
@@ -162,10 +165,10 @@ TEST_F(CheckTest, EachFileAndTheWorstStatus) {
   WriteFile("bad.txt", "#\r\n");
   ToolResult result = RunTool({"check", "good.txt", "bad.txt"});
   EXPECT_EQ(result.out,
-            "good.txt: UTF-8, no byte-order mark, CR LF line ends, in comp order\n"
+            "good.txt: UTF-8 (clear-cut), no byte-order mark, CR LF line ends, in comp order\n"
             "good.txt: 1 line, 1 entry, no line the editor leaves out\n"
             "bad.txt:1: a comment: #\n"
-            "bad.txt: UTF-8, no byte-order mark, CR LF line ends, in comp order\n"
+            "bad.txt: UTF-8 (clear-cut), no byte-order mark, CR LF line ends, in comp order\n"
             "bad.txt: 1 line, 0 entries, 1 line the editor leaves out\n");
   EXPECT_EQ(result.status, 1);
   result = RunTool({"check", "good.txt", "missing.txt"});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <optional>
 #include <string>
 
 #include "tool_run.h"
@@ -25,7 +27,7 @@ TEST_F(EncodingTest, GbkFileShownConvertedAndCheckedInUtf8) {
   EXPECT_EQ(result.out, "\xE4\xBD\xA0\xE5\xA5\xBD\n");
   result = RunTool({"check", "--file", "userdef.txt"});
   EXPECT_EQ(result.out,
-            "userdef.txt: GB18030, no byte-order mark, CR LF line ends, in comp order\n"
+            "userdef.txt: GB18030 (clear-cut), no byte-order mark, CR LF line ends, in comp order\n"
             "userdef.txt: 9 lines, 9 entries, no line the editor leaves out\n");
   // The text looked for is found in the file's bytes.
   result = RunTool({"list", "--file", "userdef.txt", "--grep", "\xE4\xBD\xA0\xE5\xA5\xBD"});
@@ -106,7 +108,8 @@ TEST_F(EncodingTest, MergeConvertsTheOtherFilesPhrases) {
 TEST_F(EncodingTest, ConvertRefusesWhatTheTargetCannotHold) {
   const std::string utf8 = "ab = \xE4\xBD\xA0\r\nsm = \xF0\x9F\x98\x80\r\n";
   WriteFile("userdef.txt", utf8);
-  ToolResult result = RunTool({"convert", "--file", "userdef.txt", "--to", "big5"});
+  ToolResult result =
+      RunTool({"convert", "--file", "userdef.txt", "--from", "utf-8", "--to", "big5"});
   EXPECT_EQ(result.err,
             "tarnel-phrases: userdef.txt: the phrase of \"sm\", \"\xF0\x9F\x98\x80\", cannot be "
             "converted: \"\xF0\x9F\x98\x80\" cannot be written in Big5\n"
@@ -121,6 +124,133 @@ TEST_F(EncodingTest, ConvertRefusesWhatTheTargetCannotHold) {
   EXPECT_NE(result.err.find(": it would be longer than 1000 bytes (1500)\n"), std::string::npos);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(ReadFile("userdef.txt"), gbk + "\r\n");
+}
+
+// Sets LC_ALL for as long as it lives; the locale need not be installed, since its name
+// tells the territory.
+class ScopedLocale {
+ public:
+  explicit ScopedLocale(const char* name) {
+    if (const char* old = getenv("LC_ALL")) m_old = old;
+    setenv("LC_ALL", name, 1);
+  }
+  ~ScopedLocale() {
+    if (m_old) {
+      setenv("LC_ALL", m_old->c_str(), 1);
+    } else {
+      unsetenv("LC_ALL");
+    }
+  }
+
+ private:
+  std::optional<std::string> m_old;
+};
+
+// 19 two-character words in UTF-8 and a line with a byte that is no UTF-8.
+std::string MixedUtf8File() {
+  std::string file;
+  const char* const words[] = {"你好", "谢谢", "再见", "朋友", "中国", "学生", "老师",
+                               "时间", "工作", "电话", "问题", "东西", "今天", "明天",
+                               "先生", "医生", "飞机", "电脑", "音乐"};
+  char comp[] = "aa";
+  for (const char* word : words) {
+    file += std::string(comp) + " = " + word + "\r\n";
+    ++comp[1];
+  }
+  return file + "zz = caf\xE9s\r\n";
+}
+
+// check tells the encoding decided and how sure it is; convert refuses to rewrite a file whose
+// encoding is ambiguous unless --from names it, and what is added goes in the encoding decided.
+TEST_F(EncodingTest, CheckTellsTheDecisionAndConvertWantsItClearCut) {
+  const struct {
+    const char* name;
+    std::string file;
+    const char* locale;
+    const char* form;   // what check says of the file
+    const char* from;   // what --from must name for convert to go ahead
+    const char* typed;  // a word added to it, and its bytes there
+    std::string added;
+  } cases[] = {
+      {"MixedUtf8", MixedUtf8File(), "zh_CN.UTF-8",
+       "UTF-8 (clear-cut), no byte-order mark, CR LF line ends, in comp order", nullptr,
+       "\xE6\x96\xB0\xE8\xAF\x8D", "\xE6\x96\xB0\xE8\xAF\x8D"},
+      // "谢谢" in GBK, which is valid UTF-8 too ("лл").
+      {"GbkThatIsValidUtf8", "a = \xD0\xBB\xD0\xBB\r\n", "C.UTF-8",
+       "GB18030 (ambiguous: too little text to tell), no byte-order mark, CR LF line ends, in comp "
+       "order",
+       "gb18030", "\xE6\x96\xB0\xE8\xAF\x8D", "\xD0\xC2\xB4\xCA"},
+      // "請問" in Big5, which GB18030 reads as two common characters too.
+      {"ShortBig5", "a = \xBD\xD0\xB0\xDD\r\n", "zh_TW.UTF-8",
+       "Big5 (ambiguous: too little text to tell), no byte-order mark, CR LF line ends, in comp "
+       "order",
+       "big5", "\xE6\x96\xB0\xE8\xA9\x9E", "\xB7\x73\xB5\xFC"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedLocale locale(c.locale);
+    WriteFile("u.txt", c.file);
+    ToolResult result = RunTool({"check", "--file", "u.txt"});
+    EXPECT_NE(result.out.find(std::string("u.txt: ") + c.form + "\n"), std::string::npos)
+        << result.out;
+    result = RunTool({"convert", "--file", "u.txt", "--to", "big5"});
+    if (c.from == nullptr) {
+      EXPECT_EQ(result.err.find("ambiguous"), std::string::npos);
+    } else {
+      EXPECT_NE(result.err.find(": not converted: its encoding is ambiguous"), std::string::npos)
+          << result.err;
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(ReadFile("u.txt"), c.file);
+      result = RunTool({"convert", "--file", "u.txt", "--from", c.from, "--to", "utf-8"});
+      EXPECT_EQ(result.status, 0) << result.err;
+      WriteFile("u.txt", c.file);
+    }
+    result = RunTool({"add", "--file", "u.txt", "zzz", c.typed});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(ReadFile("u.txt"), c.file + "zzz = " + c.added + "\r\n");
+  }
+}
+
+// A file in UTF-16 is named, left alone by every command but convert --from utf-16, which
+// writes its text in the encoding asked for.
+TEST_F(EncodingTest, Utf16IsNamedAndConvertedOnlyWhenAskedFor) {
+  using std::string_literals::operator""s;
+  const struct {
+    const char* name;
+    std::string file;
+    const char* to;
+    std::string converted;
+  } cases[] = {
+      {"LittleEndianWithAMark", "\xFF\xFEn\0h\0 \0=\0 \0`O}Y\r\0\n\0"s, "utf-8",
+       "nh = \xE4\xBD\xA0\xE5\xA5\xBD\r\n"},
+      {"BigEndianWithoutAMark", "\0n\0h\0 \0=\0 O`Y}\0\r\0\n"s, "gb18030",
+       "nh = \xC4\xE3\xBA\xC3\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("u.txt", c.file);
+    ToolResult result = RunTool({"check", "--file", "u.txt"});
+    EXPECT_NE(result.out.find(", which the editor cannot read; tarnel-phrases convert --from "
+                              "utf-16 --to utf-8 converts it\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.status, 1);
+    result = RunTool({"add", "--file", "u.txt", "--force", "ab", "cd"});
+    EXPECT_EQ(result.err,
+              "tarnel-phrases: u.txt: is in UTF-16, which the editor cannot read; tarnel-phrases "
+              "convert --from utf-16 --to utf-8 converts it\n");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(ReadFile("u.txt"), c.file);
+    result = RunTool({"convert", "--file", "u.txt", "--from", "utf-16", "--to", c.to});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(ReadFile("u.txt"), c.converted);
+  }
+  // Only a file in UTF-16 is read as UTF-16.
+  WriteFile("u.txt", "a = b\r\n");
+  const ToolResult result =
+      RunTool({"convert", "--file", "u.txt", "--from", "utf-16", "--to", "utf-8"});
+  EXPECT_EQ(result.err, "tarnel-phrases: u.txt: is not in UTF-16\n");
+  EXPECT_EQ(result.status, 2);
 }
 
 }  // namespace
