@@ -41,7 +41,8 @@ int RunMerge(const CommonOptions& common, const MergeOptions& options, const Too
 
 struct ExportOptions {
   PhraseFormat format = PhraseFormat::kFcitx5;
-  std::string output;  // empty or "-": standard output
+  std::string output;    // empty or "-": standard output
+  bool install = false;  // into the input method's own directories
 };
 int RunExport(const CommonOptions& common, const ExportOptions& options,
               const ToolStreams& streams);

@@ -1,9 +1,46 @@
 #include "cli/entry_export.h"
 
+#include <memory>
+
 #include "cli/display_text.h"
 #include "cli/table_entries.h"
+#include "phrases/file_replacement.h"
 
 namespace cli {
+
+namespace {
+
+// Text as the new contents of a file that a CFileReplacement puts in place.
+class ReplacementSink : public TextSink {
+ public:
+  explicit ReplacementSink(CDescriptorWriter& writer) : m_writer(writer) {}
+  // A failed write sticks in the writer, and Commit then fails.
+  void Put(std::string_view text) override { m_writer.Write(text.data(), text.size()); }
+
+ private:
+  CDescriptorWriter& m_writer;
+};
+
+// Stock Rime schemas spell codes with a-z only; a comp with "." or "-" is written but cannot be
+// typed there unless the schema's alphabet takes those characters.
+void WarnOfUntypableRimeCodes(CPhraseTable& table, const std::string& path,
+                              const ToolStreams& streams) {
+  int64_t count = 0;
+  std::string first;
+  for (int32_t index = 0; index < table.m_count; ++index) {
+    const std::string_view comp = CompOf(*table.GetAt(index));
+    if (comp.find_first_of(".-") == std::string_view::npos) continue;
+    if (count++ == 0) first = comp;
+  }
+  if (count == 0) return;
+  ReportError(streams, path,
+              std::to_string(count) + (count == 1 ? " comp holds" : " comps hold") +
+                  " \".\" or \"-\" (the first: " + InQuotes(DisplayText(first)) +
+                  "), which stock Rime schemas do not type; written all the same, for a schema "
+                  "whose alphabet has them");
+}
+
+}  // namespace
 
 int64_t WriteEntries(CPhraseTable& table, const std::vector<int32_t>* indexes, PhraseWriter& writer,
                      const FileText& text, const std::string& path, const ToolStreams& streams) {
@@ -25,6 +62,36 @@ int64_t WriteEntries(CPhraseTable& table, const std::vector<int32_t>* indexes, P
   }
   writer.Finish();
   return leftOut;
+}
+
+int64_t ExportEntries(PhraseFileSession& session, PhraseFormat format, TextSink& sink,
+                      const ToolStreams& streams) {
+  const std::unique_ptr<PhraseWriter> writer = MakePhraseWriter(format, sink);
+  CPhraseTable& table = session.Table();
+  const int64_t leftOut =
+      WriteEntries(table, nullptr, *writer, session.Text(), session.LoadPath(), streams);
+  if (format == PhraseFormat::kRime) WarnOfUntypableRimeCodes(table, session.LoadPath(), streams);
+  return leftOut;
+}
+
+bool ExportToFile(PhraseFileSession& session, PhraseFormat format, const std::string& path,
+                  std::string_view prefix, int64_t* leftOut, const ToolStreams& streams) {
+  CFileReplacement replacement;
+  if (!replacement.Begin(path.c_str())) {
+    ReportError(streams, path, "cannot be written");
+    return false;
+  }
+  ReplacementSink sink(replacement.Writer());
+  sink.Put(prefix);
+  *leftOut = ExportEntries(session, format, sink, streams);
+  if (!replacement.Commit()) {
+    const std::string keptCopy = replacement.KeptCopyPath();
+    ReportError(streams, path,
+                keptCopy.empty() ? "cannot be written; it is as it was"
+                                 : "cannot be written; its old contents are in " + keptCopy);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace cli

@@ -101,7 +101,13 @@ void DefineCommands(CLI::App& app, CommandLine* line) {
   exportTo->add_option("--to", line->exportFormat, "The format")
       ->required()
       ->check(CLI::IsMember(PhraseFormatNames(FormatUse::kWrite)));
-  exportTo->add_option("OUT", line->exportTo.output, "The file to write (default: the output)");
+  CLI::Option* output =
+      exportTo->add_option("OUT", line->exportTo.output, "The file to write (default: the output)");
+  exportTo
+      ->add_flag("--install", line->exportTo.install,
+                 "Write where the input method reads it, into a file of our own, and have it "
+                 "used: fcitx5 reloads its quick phrases, Rime is to be deployed again")
+      ->excludes(output);
 
   CLI::App* convert = app.add_subcommand(
       "convert", "Rewrite the phrase file in another encoding, if every phrase has a form there");

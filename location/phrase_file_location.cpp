@@ -14,11 +14,6 @@ constexpr char kPhraseFileName[] = "userdef.txt";
 // The application's reverse-DNS id, the same one that names its desktop entry and icon.
 constexpr char kApplicationId[] = "org.tarnel.TarnelDemo";
 
-std::string JoinPath(const std::string& directory, const std::string& name) {
-  if (directory.empty() || directory.back() == '/') return directory + name;
-  return directory + '/' + name;
-}
-
 std::string HomeDirectory() {
   const char* home = std::getenv("HOME");
   if (home != nullptr && home[0] != '\0') return home;
@@ -27,14 +22,14 @@ std::string HomeDirectory() {
   return {};
 }
 
-// $XDG_DATA_HOME, or ~/.local/share; a relative XDG_DATA_HOME is invalid and is ignored.
-// Empty when there is no home directory to put it in.
-std::string UserDataDirectory() {
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome != nullptr && dataHome[0] == '/') return dataHome;
+// The directory the variable names, or `fallback` below the home directory; a relative path
+// in the variable is invalid and is ignored.
+std::string XdgDirectory(const char* variable, const char* fallback) {
+  const char* directory = std::getenv(variable);
+  if (directory != nullptr && directory[0] == '/') return directory;
   const std::string home = HomeDirectory();
   if (home.empty()) return {};
-  return JoinPath(home, ".local/share");
+  return JoinPath(home, fallback);
 }
 
 // The path with every link and "." or ".." step resolved; empty when it does not exist.
@@ -52,6 +47,19 @@ bool IsDirectory(const std::string& path) {
 }
 
 }  // namespace
+
+std::string JoinPath(const std::string& directory, const std::string& name) {
+  if (directory.empty() || directory.back() == '/') return directory + name;
+  return directory + '/' + name;
+}
+
+std::string UserDataDirectory() {
+  return XdgDirectory("XDG_DATA_HOME", ".local/share");
+}
+
+std::string UserConfigDirectory() {
+  return XdgDirectory("XDG_CONFIG_HOME", ".config");
+}
 
 std::string RunningExecutableDirectory() {
   char path[PATH_MAX];

@@ -9,6 +9,14 @@ struct PhraseFileLocation {
   std::string savePath;
 };
 
+// `name` in `directory`, with one "/" between them.
+std::string JoinPath(const std::string& directory, const std::string& name);
+
+// The user's directories for data ($XDG_DATA_HOME, or ~/.local/share) and for settings
+// ($XDG_CONFIG_HOME, or ~/.config); empty when there is no home directory to put them in.
+std::string UserDataDirectory();
+std::string UserConfigDirectory();
+
 // The directory of the running executable; "." when the system cannot tell it.
 std::string RunningExecutableDirectory();
 

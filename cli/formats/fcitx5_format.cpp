@@ -93,7 +93,7 @@ std::unique_ptr<PhraseWriter> MakeFcitx5Writer(TextSink& sink) {
 void ReadFcitx5(std::string_view text, ImportedRecords* imported) {
   ForEachLine(text, [&](std::string_view line, int64_t number) {
     const size_t keyStart = line.find_first_not_of(kWhiteSpace);
-    if (keyStart == std::string_view::npos) return;
+    if (keyStart == std::string_view::npos || line == kInstalledFileMark) return;
     line = line.substr(keyStart, line.find_last_not_of(kWhiteSpace) + 1 - keyStart);
     const size_t keyEnd = std::min(line.find_first_of(kWhiteSpace), line.size());
     const size_t phraseStart = line.find_first_not_of(kWhiteSpace, keyEnd);

@@ -83,6 +83,10 @@ class PhraseWriter {
 
 std::unique_ptr<PhraseWriter> MakePhraseWriter(PhraseFormat format, TextSink& sink);
 
+// The first line of a file that export --install wrote. fcitx5 passes over a line without a
+// phrase and Rime over one that begins with "#", so both read the file as if it were not there.
+inline constexpr std::string_view kInstalledFileMark = "#written-by-tarnel-phrases";
+
 // One record of an imported file, as the format gives it, before the table's rules are applied.
 struct ImportRecord {
   std::string comp;

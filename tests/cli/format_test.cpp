@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/formats/phrase_formats.h"
+#include "location/phrase_file_location.h"
 #include "tool_run.h"
 
 namespace {
@@ -411,6 +415,80 @@ TEST_F(FormatTest, RimeExportWarnsOfCompsStockSchemasCannotType) {
             "has them\n");
   EXPECT_EQ(result.out, "out: 3 entries written, 0 left out\n");
   EXPECT_EQ(result.status, 0);
+}
+
+// --install writes into the input method's directories, and only over files of its own.
+class InstallTest : public FormatTest {
+ protected:
+  void SetUp() override {
+    FormatTest::SetUp();
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "DBUS_SESSION_BUS_ADDRESS"}) {
+      const char* value = std::getenv(variable);
+      m_saved.emplace_back(variable,
+                           value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("XDG_DATA_HOME", m_directory.File("data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", m_directory.File("config").c_str(), 1);
+    // No session bus: the reload is told as not done, and nothing is started.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
+    WriteFile("userdef.txt", "bs = C:\\new\r\n");
+  }
+  void TearDown() override {
+    for (const auto& [variable, value] : m_saved) {
+      if (value) {
+        setenv(variable, value->c_str(), 1);
+      } else {
+        unsetenv(variable);
+      }
+    }
+    FormatTest::TearDown();
+  }
+
+  std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
+};
+
+TEST_F(InstallTest, Fcitx5IntoItsQuickPhraseDirectory) {
+  const std::string path = m_directory.File("data/fcitx5/data/quickphrase.d/tarnel-phrases.mb");
+  ToolResult result = RunTool({"export", "--file", "userdef.txt", "--to", "fcitx5", "--install"});
+  EXPECT_EQ(result.out, path +
+                            ": 1 entry installed, 0 left out; there is no session bus to ask "
+                            "fcitx5 on, so fcitx5 reads them when it starts\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(ReadFileBytes(path), "#written-by-tarnel-phrases\nbs C:\\\\new\n");
+  // Once more over its own file; never over one it did not write.
+  result = RunTool({"export", "--file", "userdef.txt", "--to", "fcitx5", "--install"});
+  EXPECT_EQ(result.status, 0);
+  WriteFileBytes(path, "bs mine\n");
+  result = RunTool({"export", "--file", "userdef.txt", "--to", "fcitx5", "--install"});
+  EXPECT_EQ(result.err, "tarnel-phrases: " + path +
+                            ": is no file of tarnel-phrases (its first line is not "
+                            "#written-by-tarnel-phrases); left as it is, nothing written\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(ReadFileBytes(path), "bs mine\n");
+}
+
+TEST_F(InstallTest, RimeIntoEachUserDirectoryFound) {
+  ToolResult result = RunTool({"export", "--file", "userdef.txt", "--to", "rime", "--install"});
+  EXPECT_EQ(result.err, "tarnel-phrases: --install: found no Rime user directory (" +
+                            m_directory.File("data/fcitx5/rime") + " for fcitx5-rime, " +
+                            m_directory.File("config/ibus/rime") +
+                            " for ibus-rime); nothing written\n");
+  EXPECT_EQ(result.status, 1);
+  ASSERT_TRUE(PrepareSaveDirectory(m_directory.File("data/fcitx5/rime/x")));
+  ASSERT_TRUE(PrepareSaveDirectory(m_directory.File("config/ibus/rime/x")));
+  const std::string own = m_directory.File("config/ibus/rime/custom_phrase.txt");
+  WriteFileBytes(own, "mine\tmy\n");
+  result = RunTool({"export", "--file", "userdef.txt", "--to", "rime", "--install"});
+  const std::string ours = m_directory.File("data/fcitx5/rime/custom_phrase.txt");
+  EXPECT_EQ(result.out, ours +
+                            ": 1 entry installed, 0 left out\nRime uses the phrases once deployed "
+                            "again: choose Deploy in its menu, or restart the input method.\n");
+  EXPECT_EQ(result.err, "tarnel-phrases: " + own +
+                            ": is no file of tarnel-phrases (its first line is not "
+                            "#written-by-tarnel-phrases); left as it is, nothing written\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(ReadFileBytes(own), "mine\tmy\n");
+  EXPECT_EQ(ReadFileBytes(ours).substr(0, 40), "#written-by-tarnel-phrases\n# Rime table\n");
 }
 
 }  // namespace
