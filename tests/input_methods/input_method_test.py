@@ -40,6 +40,7 @@ def hard_phrases():
         ("xqq", '"quoted"'),
         ("xqi", 'say "hi", \\"'),
         ("xtr", "trailing spaces  "),
+        ("xlb", "  two leading"),
         ("xhs", "#start"),
         ("xhi", "in#side # too"),
         ("xtb", "a\tb"),
@@ -52,18 +53,12 @@ def hard_phrases():
     ]
 
 
-def write_phrase_file(path):
-    with open(path, "wb") as out:
-        for comp, phrase in sorted(hard_phrases()):
-            out.write(comp.encode() + b" = " + phrase.encode() + b"\r\n")
-
-
 def run(command, **kwargs):
     return subprocess.run(command, capture_output=True, timeout=STEP_SECONDS, **kwargs)
 
 
 def left_out(stderr):
-    """The comps an export told as left out, with the reasons."""
+    """The comps an import or export told as left out, with the reasons."""
     reasons = {}
     for line in stderr.decode().splitlines():
         found = re.search(r'left out "([^"]*)": (.+)$', line)
@@ -72,10 +67,17 @@ def left_out(stderr):
     return reasons
 
 
-def expected_phrases(tool, phrase_file):
-    """comp -> phrase, as the phrase file holds them, through the exact JSON export."""
-    result = run([tool, "--file", phrase_file, "export", "--to", "json"])
-    return {record["comp"]: record["phrase"] for record in json.loads(result.stdout)}
+def make_phrase_file(tool, root):
+    """The phrase file of the hard phrases, made as a user would make it: imported from JSON,
+    which carries every phrase exactly. Returns its path and the reasons of what the import
+    left out (a phrase file cannot keep leading blanks)."""
+    records = os.path.join(root, "hard.json")
+    with open(records, "w", encoding="utf-8") as out:
+        json.dump([{"comp": comp, "phrase": phrase} for comp, phrase in hard_phrases()], out,
+                  ensure_ascii=False)
+    phrase_file = os.path.join(root, "userdef.txt")
+    imported = run([tool, "--file", phrase_file, "import", "--from", "json", records])
+    return phrase_file, left_out(imported.stderr)
 
 
 def check_commits(expected, reasons, commits):
@@ -176,12 +178,19 @@ def drive_fcitx5(keys, results_path, install_command):
 
 def fcitx5_commits(root, env, keys, install_command=None):
     results_path = os.path.join(root, "results.json")
-    session = subprocess.run(
+    # A group of its own, so that a session that hangs is ended with everything it started:
+    # the bus, this driver and fcitx5.
+    session = subprocess.Popen(
         ["dbus-run-session", "--", sys.executable, __file__, "fcitx5-session", results_path,
          json.dumps(keys), json.dumps(install_command) if install_command else ""],
-        env=env, capture_output=True, timeout=4 * STEP_SECONDS)
+        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True)
+    try:
+        _, errors = session.communicate(timeout=4 * STEP_SECONDS)
+    except subprocess.TimeoutExpired:
+        os.killpg(session.pid, signal.SIGKILL)
+        _, errors = session.communicate()
     if session.returncode != 0 or not os.path.exists(results_path):
-        sys.stderr.write(session.stderr.decode(errors="replace"))
+        sys.stderr.write(errors.decode(errors="replace"))
         log = os.path.join(env["HOME"], "fcitx5.log")
         if os.path.exists(log):
             sys.stderr.write(open(log, errors="replace").read()[-4000:])
@@ -196,25 +205,23 @@ def quick_phrase_directory(env):
 
 def test_fcitx5(tool, root):
     env = private_environment(root)
-    phrase_file = os.path.join(root, "userdef.txt")
-    write_phrase_file(phrase_file)
+    phrase_file, reasons = make_phrase_file(tool, root)
     directory = quick_phrase_directory(env)
     os.makedirs(directory)
     exported = run([tool, "--file", phrase_file, "export", "--to", "fcitx5",
                     os.path.join(directory, "exported.mb")], env=env)
-    reasons = left_out(exported.stderr)
-    expected = expected_phrases(tool, phrase_file)
+    reasons.update(left_out(exported.stderr))
+    expected = dict(hard_phrases())
     results = fcitx5_commits(root, env, sorted(expected))
     failures = check_commits(expected, reasons, results["commits"])
-    if set(reasons) != {"xempty"}:
-        failures.append(f"left out other than the empty phrase: {reasons}")
+    if set(reasons) != {"xempty", "xlb"}:
+        failures.append(f"left out other than the empty and the leading blanks: {reasons}")
     return failures
 
 
 def test_fcitx5_install(tool, root):
     env = private_environment(root)
-    phrase_file = os.path.join(root, "userdef.txt")
-    write_phrase_file(phrase_file)
+    phrase_file, reasons = make_phrase_file(tool, root)
     # A file of the user's own in the directory stays as it is.
     directory = quick_phrase_directory(env)
     os.makedirs(directory)
@@ -222,14 +229,13 @@ def test_fcitx5_install(tool, root):
     with open(own, "w") as out:
         out.write("mykey my phrase\n")
     command = [tool, "--file", phrase_file, "export", "--to", "fcitx5", "--install"]
-    results = fcitx5_commits(root, env, sorted(expected_phrases(tool, phrase_file)) + ["mykey"],
-                             install_command=command)
+    expected = dict(hard_phrases())
+    results = fcitx5_commits(root, env, sorted(expected) + ["mykey"], install_command=command)
     install = results.get("install", {})
     failures = []
     if "fcitx5 reloaded" not in install.get("out", ""):
         failures.append(f"install did not tell of the reload: {install}")
-    reasons = left_out(install.get("err", "").encode())
-    expected = expected_phrases(tool, phrase_file)
+    reasons.update(left_out(install.get("err", "").encode()))
     failures += check_commits(expected, reasons, results["commits"])
     if results["commits"].get("mykey") != "my phrase":
         failures.append("the user's own quick phrases were lost")
@@ -242,8 +248,7 @@ def test_rime(tool, root, candidates, shared):
     """--install into fcitx5-rime's user directory, then each code typed through librime;
     ibus-rime's directory holds a custom_phrase.txt of the user's own, which stays."""
     env = private_environment(root)
-    phrase_file = os.path.join(root, "userdef.txt")
-    write_phrase_file(phrase_file)
+    phrase_file, reasons = make_phrase_file(tool, root)
     user = os.path.join(env["XDG_DATA_HOME"], "fcitx5", "rime")
     os.makedirs(user)
     own = os.path.join(env["XDG_CONFIG_HOME"], "ibus", "rime", "custom_phrase.txt")
@@ -256,8 +261,8 @@ def test_rime(tool, root, candidates, shared):
         failures.append(f"the user's own custom_phrase.txt was not left alone: {installed}")
     if "Deploy" not in installed.stdout.decode():
         failures.append(f"install did not say how to deploy: {installed.stdout.decode()}")
-    reasons = left_out(installed.stderr)
-    expected = expected_phrases(tool, phrase_file)
+    reasons.update(left_out(installed.stderr))
+    expected = dict(hard_phrases())
     keys = sorted(expected)
     shown = run([candidates, shared, user] + keys, env=env)
     if shown.returncode != 0:
@@ -267,8 +272,9 @@ def test_rime(tool, root, candidates, shared):
         if line != "-":
             commits[key] = bytes.fromhex(line).decode()
     failures += check_commits(expected, reasons, commits)
-    if set(reasons) != {"xempty", "xhs", "xtb", "xtt"}:
-        failures.append(f"left out other than the empty, the tab and the '#' phrases: {reasons}")
+    if set(reasons) != {"xempty", "xlb", "xhs", "xtb", "xtt"}:
+        failures.append("left out other than the empty, the leading blanks, the tab and the '#' "
+                        f"phrases: {reasons}")
     return failures
 
 
