@@ -6,32 +6,44 @@ namespace cli {
 
 namespace {
 
-// Each format's name, writer and reader; a format without a writer is only read, one without
-// a reader only written.
+// Each format's name and what it can do: a format is written when it has a writer and read
+// when it has a reader, so a row leaves out what its format cannot do.
 struct FormatFunctions {
   PhraseFormat format;
   const char* name;
-  std::unique_ptr<PhraseWriter> (*makeWriter)(TextSink& sink);
-  void (*read)(std::string_view text, ImportedRecords* imported);
-  bool hasColumns;  // its first record may be a header row of column names
+  std::unique_ptr<PhraseWriter> (*makeWriter)(TextSink& sink) = nullptr;
+  void (*read)(std::string_view text, ImportedRecords* imported) = nullptr;
+  bool hasColumns = false;  // its first record may be a header row of column names
 };
 
 constexpr FormatFunctions kFormats[] = {
-    {PhraseFormat::kFcitx5, "fcitx5", MakeFcitx5Writer, ReadFcitx5, false},
-    {PhraseFormat::kRime, "rime", MakeRimeWriter, ReadRime, false},
-    {PhraseFormat::kTsv, "tsv", MakeTsvWriter, ReadTsv, true},
-    {PhraseFormat::kCsv, "csv", MakeCsvWriter, ReadCsv, true},
-    {PhraseFormat::kJson, "json", MakeJsonWriter, ReadJson, false},
+    {.format = PhraseFormat::kFcitx5,
+     .name = "fcitx5",
+     .makeWriter = MakeFcitx5Writer,
+     .read = ReadFcitx5},
+    {.format = PhraseFormat::kRime, .name = "rime", .makeWriter = MakeRimeWriter, .read = ReadRime},
+    {.format = PhraseFormat::kTsv,
+     .name = "tsv",
+     .makeWriter = MakeTsvWriter,
+     .read = ReadTsv,
+     .hasColumns = true},
+    {.format = PhraseFormat::kCsv,
+     .name = "csv",
+     .makeWriter = MakeCsvWriter,
+     .read = ReadCsv,
+     .hasColumns = true},
+    {.format = PhraseFormat::kJson, .name = "json", .makeWriter = MakeJsonWriter, .read = ReadJson},
 };
 
-// A format is found by its index; the table lists them in the order of the enum.
+// A format is found by its index, so the table has a row for every format, in the enum's order.
 constexpr bool TableFollowsTheEnum() {
   for (size_t i = 0; i < std::size(kFormats); ++i) {
     if (static_cast<size_t>(kFormats[i].format) != i) return false;
   }
-  return std::size(kFormats) == static_cast<size_t>(PhraseFormat::kJson) + 1;
+  return std::size(kFormats) == static_cast<size_t>(PhraseFormat::kCount);
 }
-static_assert(TableFollowsTheEnum(), "kFormats must list every PhraseFormat in its order");
+static_assert(TableFollowsTheEnum(),
+              "kFormats must have a row for every PhraseFormat in its order");
 
 const FormatFunctions& FunctionsOf(PhraseFormat format) {
   return kFormats[static_cast<size_t>(format)];

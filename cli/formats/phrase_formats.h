@@ -9,9 +9,10 @@
 
 namespace cli {
 
-// The formats that export writes and import reads, all UTF-8 text; in the order of the format
-// table (phrase_formats.cpp), which says what each can do and is checked against this list.
-enum class PhraseFormat { kFcitx5, kRime, kTsv, kCsv, kJson };
+// The formats that export writes and import reads, all UTF-8 text. The format table
+// (phrase_formats.cpp) has a row for each, in this order, which says whether it is read, written
+// or both; the compiler checks the two against each other, kCount included.
+enum class PhraseFormat { kFcitx5, kRime, kTsv, kCsv, kJson, kCount };
 
 // What a command asks of a format.
 enum class FormatUse { kRead, kWrite };
@@ -19,8 +20,8 @@ enum class FormatUse { kRead, kWrite };
 // Whether `format` can be read or written.
 bool FormatCan(PhraseFormat format, FormatUse use);
 
-// The names of the formats that can be used so, on the command line, and the format of a
-// name; false when there is none of that name.
+// The names of the formats that can be used so, on the command line, in the table's order, and
+// the format of a name; false when there is none of that name.
 std::vector<std::string> PhraseFormatNames(FormatUse use);
 bool FormatFromName(std::string_view name, PhraseFormat* format);
 
@@ -81,6 +82,7 @@ class PhraseWriter {
   TextSink& m_sink;
 };
 
+// A writer of `format`, which is written (FormatCan).
 std::unique_ptr<PhraseWriter> MakePhraseWriter(PhraseFormat format, TextSink& sink);
 
 // The first line of a file that export --install wrote. fcitx5 passes over a line without a
@@ -113,8 +115,8 @@ enum class HeaderRow {
   kAbsent,   // it is an entry
 };
 
-// The records of a whole file in `format`, which can be read; a UTF-8 byte-order mark at its
-// start is passed over.
+// The records of a whole file in `format`, which is read (FormatCan); a UTF-8 byte-order mark at
+// its start is passed over.
 ImportedRecords ReadPhraseRecords(PhraseFormat format, std::string_view text,
                                   HeaderRow header = HeaderRow::kGuess);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -101,6 +102,35 @@ TEST_F(FormatTest, WritesEachFormat) {
     EXPECT_EQ(result.out, row.written);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 0);
+  }
+}
+
+// The command line offers each format for what the format table says it does, and refuses it
+// for the rest as bad usage: export, list --format and import take their names from it. (An
+// empty file is no valid json, which import tells, but not as bad usage.)
+TEST_F(FormatTest, EachCommandOffersTheFormatsThatDoWhatItNeeds) {
+  constexpr int kUsageStatus = 2;
+  WriteFile("userdef.txt", "abc = alpha\r\n");
+  WriteFile("in.txt", "");
+  for (const cli::FormatUse use : {cli::FormatUse::kRead, cli::FormatUse::kWrite}) {
+    const std::vector<std::string> named = cli::PhraseFormatNames(use);
+    EXPECT_FALSE(named.empty());
+    for (const std::string name : {"fcitx5", "rime", "tsv", "csv", "json", "nonesuch"}) {
+      SCOPED_TRACE(name + (use == cli::FormatUse::kRead ? " read" : " written"));
+      cli::PhraseFormat format;
+      const bool known = cli::FormatFromName(name, &format);
+      const bool offered = known && cli::FormatCan(format, use);
+      EXPECT_EQ(std::count(named.begin(), named.end(), name), offered ? 1 : 0);
+      const std::vector<std::vector<std::string>> commands =
+          use == cli::FormatUse::kRead
+              ? std::vector<std::vector<std::string>>{{"import", "--from", name, "in.txt"}}
+              : std::vector<std::vector<std::string>>{{"export", "--to", name},
+                                                      {"list", "--format", name}};
+      for (std::vector<std::string> command : commands) {
+        command.insert(command.begin(), {"--file", "userdef.txt"});
+        EXPECT_EQ(RunTool(command).status == kUsageStatus, !offered) << command[2];
+      }
+    }
   }
 }
 
