@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr char kSample[] = "ab = first\r\nabc = second\r\nxyz = third\r\n";
-constexpr char kSampleRows[] = "ab=first abc=second xyz=third";
-
 class ChangesTest : public MainDialogTest {
  protected:
   // Every row as "comp=phrase", separated by blanks.
@@ -88,7 +85,7 @@ TEST_F(ChangesTest, TheModifyAfterTheQuestionSelectsTheEntryInView) {
 }
 
 TEST_F(ChangesTest, DelAndRemoveAllLeaveNoRowSelectedAndTheBoxesAsTheyWere) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   ClickRow(1);
   Click(kIdDel);
   EXPECT_EQ(Rows(), "ab=first xyz=third");
@@ -101,7 +98,7 @@ TEST_F(ChangesTest, DelAndRemoveAllLeaveNoRowSelectedAndTheBoxesAsTheyWere) {
 }
 
 TEST_F(ChangesTest, TheDeleteKeyInTheListRemovesTheSelectedEntryAsDelDoes) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   ClickRow(1);
   Type(kIdCompEdit, "nothing");  // matches no entry, so the selection stays
   Key(Qt::Key_Delete);
@@ -139,17 +136,17 @@ INSTANTIATE_TEST_SUITE_P(ByDelAndByTheDeleteKey, DotCompTest, testing::Bool(),
                          });
 
 TEST_F(ChangesTest, TheDeleteKeyInABoxEditsTheBox) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   ClickRow(1);
   Edit(kIdCompEdit)->setFocus();
   Edit(kIdCompEdit)->setCursorPosition(0);
   QTest::keyClick(Edit(kIdCompEdit), Qt::Key_Delete);
   EXPECT_EQ(Edit(kIdCompEdit)->text(), QStringLiteral("bc"));
-  EXPECT_EQ(Rows(), kSampleRows);
+  EXPECT_EQ(Rows(), kSampleTableRows);
 }
 
 TEST_F(ChangesTest, CtrlSSavesFromAnywhere) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   Enter("new", "entry");
   Click(kIdAdd);
   QTest::keyClick(Edit(kIdPhraseEdit), Qt::Key_S, Qt::ControlModifier);
@@ -205,15 +202,15 @@ class UndoTest : public ChangesTest, public testing::WithParamInterface<UndoCase
 
 TEST_P(UndoTest, UndoRestoresTheStateBeforeAndBothRedoKeysTheStateAfter) {
   const UndoCase& undoCase = GetParam();
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   Make(undoCase.change);
   ASSERT_EQ(Rows(), undoCase.rowsAfter);
 
   Undo();
-  EXPECT_EQ(Rows(), kSampleRows);
+  EXPECT_EQ(Rows(), kSampleTableRows);
   EXPECT_EQ(Selected(), undoCase.selectedAfterUndo);
   Undo();  // back at the state after Load: nothing more to undo
-  EXPECT_EQ(Rows(), kSampleRows);
+  EXPECT_EQ(Rows(), kSampleTableRows);
 
   Redo();
   EXPECT_EQ(Rows(), undoCase.rowsAfter);
@@ -241,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ChangesTest, UndoGoesBackOneChangeAtATimeAndANewChangeDropsWhatWasUndone) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   Enter("one", "1");
   Click(kIdAdd);
   Enter("two", "2");
@@ -257,11 +254,11 @@ TEST_F(ChangesTest, UndoGoesBackOneChangeAtATimeAndANewChangeDropsWhatWasUndone)
   EXPECT_EQ(Rows(), "ab=first abc=second one=1 three=3 xyz=third");
   Undo();
   Undo();
-  EXPECT_EQ(Rows(), kSampleRows);
+  EXPECT_EQ(Rows(), kSampleTableRows);
 }
 
 TEST_F(ChangesTest, InABoxTheUndoKeysAreTheBoxsOwnAndOnAButtonTheTables) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   Enter("new", "entry");
   Click(kIdAdd);
   QLineEdit* phrase = Edit(kIdPhraseEdit);
@@ -277,7 +274,7 @@ TEST_F(ChangesTest, InABoxTheUndoKeysAreTheBoxsOwnAndOnAButtonTheTables) {
 
   Control(kIdDel)->setFocus();
   QTest::keyClick(Control(kIdDel), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(Rows(), kSampleRows);
+  EXPECT_EQ(Rows(), kSampleTableRows);
 }
 
 // Closing with changes asks; the three answers, a failed Save behind Save, and closing
@@ -301,7 +298,7 @@ class CloseTest : public ChangesTest, public testing::WithParamInterface<CloseCa
 
 TEST_P(CloseTest, AsksWhenChangesAreNotSavedAndKeepsTheWindowUnlessTheyAreSafe) {
   const CloseCase& closeCase = GetParam();
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   if (closeCase.change) {
     Enter("new", "entry");
     Click(kIdAdd);
@@ -318,7 +315,7 @@ TEST_P(CloseTest, AsksWhenChangesAreNotSavedAndKeepsTheWindowUnlessTheyAreSafe) 
   EXPECT_EQ(messages, expected);
   EXPECT_EQ(PhraseFile(), closeCase.saved
                               ? "ab = first\r\nabc = second\r\nnew = entry\r\nxyz = third\r\n"
-                              : kSample);
+                              : kSampleTable);
   EXPECT_EQ(List()->ItemCount(), closeCase.change ? 4 : 3) << "the changes are kept";
 }
 
@@ -349,7 +346,7 @@ TEST_F(ChangesTest, AFailedSaveBehindTheQuestionKeepsTheWindowOpen) {
 }
 
 TEST_F(ChangesTest, TheStateLastSavedOrLoadedNeedsNoQuestion) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   Enter("new", "entry");
   Click(kIdAdd);
   Undo();  // back at the state loaded
@@ -359,7 +356,7 @@ TEST_F(ChangesTest, TheStateLastSavedOrLoadedNeedsNoQuestion) {
 }
 
 TEST_F(ChangesTest, UndoAwayFromTheSavedStateAsksAndRedoBackDoesNot) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   Enter("new", "entry");
   Click(kIdAdd);
   Click(kIdSave);
@@ -374,7 +371,7 @@ TEST_F(ChangesTest, UndoAwayFromTheSavedStateAsksAndRedoBackDoesNot) {
 }
 
 TEST_F(ChangesTest, ASavedStateOnADroppedBranchIsNeverTakenForTheTable) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   Enter("new", "entry");
   Click(kIdAdd);
   Click(kIdSave);

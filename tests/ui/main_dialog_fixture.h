@@ -19,6 +19,11 @@
 #include "tests/ui/test_application.h"
 #include "ui/main_dlg.h"
 
+// The table most dialog tests open: three entries in comp order, the first comp a prefix of the
+// second; and its rows as "comp=phrase", separated by blanks.
+inline constexpr char kSampleTable[] = "ab = first\r\nabc = second\r\nxyz = third\r\n";
+inline constexpr char kSampleTableRows[] = "ab=first abc=second xyz=third";
+
 // The main dialog on real widgets, with its own phrase file. Every message box that opens
 // is answered by clicking the next button queued with Answer ("OK" when none is queued), and
 // its text is kept in `messages`, so no box is ever left open.

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr char kSample[] = "ab = first\r\nabc = second\r\nxyz = third\r\n";
-
 TEST_F(MainDialogTest, StartsWithoutAFileShowingNoRowsAndNoMessage) {
   Open();
   EXPECT_EQ(List()->ItemCount(), 0);
@@ -43,7 +41,7 @@ TEST_F(MainDialogTest, EnterAddsTheEntryAndSaveWritesTheFile) {
 }
 
 TEST_F(MainDialogTest, EnterInTheListPressesAddAndEscapeThereEndsTheDialog) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   Type(kIdCompEdit, "new");
   Type(kIdPhraseEdit, "entry");
   List()->setFocus();
@@ -79,7 +77,7 @@ void PrintTo(const RefusedAdd& refused, std::ostream* out) {
 class RefusedAddTest : public MainDialogTest, public testing::WithParamInterface<RefusedAdd> {};
 
 TEST_P(RefusedAddTest, ShowsItsMessageAndChangesNothing) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   Type(kIdCompEdit, QString::fromUtf8(GetParam().comp));
   Type(kIdPhraseEdit, QString::fromUtf8(GetParam().phrase));
   Click(kIdAdd);
@@ -123,7 +121,7 @@ class UnkeepablePhraseTest : public MainDialogTest,
 };
 
 TEST_P(UnkeepablePhraseTest, IsRefusedByAddAndModifyWithItsOwnMessage) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   Type(kIdCompEdit, "abc");
   Paste(kIdPhraseEdit, QString::fromLatin1(GetParam().text));
   Click(kIdModify);
@@ -131,7 +129,7 @@ TEST_P(UnkeepablePhraseTest, IsRefusedByAddAndModifyWithItsOwnMessage) {
   Click(kIdAdd);
   EXPECT_EQ(messages, std::vector<QString>(2, Message(GetParam().message)));
   Click(kIdSave);
-  EXPECT_EQ(PhraseFile(), kSample);
+  EXPECT_EQ(PhraseFile(), kSampleTable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PastedPhrase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainDialogTest, AddOfAPresentCompAsksAndCancelChangesNothing) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   Type(kIdCompEdit, "abc");
   Type(kIdPhraseEdit, "replaced");
   Answer("Cancel");
@@ -154,7 +152,7 @@ TEST_F(MainDialogTest, AddOfAPresentCompAsksAndCancelChangesNothing) {
 }
 
 TEST_F(MainDialogTest, AddOfAPresentCompAsksAndOkReplacesItsPhrase) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   Type(kIdCompEdit, "abc");
   Type(kIdPhraseEdit, "replaced");
   Answer("OK");
@@ -165,7 +163,7 @@ TEST_F(MainDialogTest, AddOfAPresentCompAsksAndOkReplacesItsPhrase) {
 }
 
 TEST_F(MainDialogTest, DelAndModifyOfAnAbsentCompShowMessage24) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   Type(kIdCompEdit, "nope");
   Type(kIdPhraseEdit, "x");
   Click(kIdDel);
@@ -189,7 +187,7 @@ TEST_F(MainDialogTest, AnEmptyCompFromTheFileIsSelectedByAnEmptyBoxAndDelRemoves
 }
 
 TEST_F(MainDialogTest, DelRemovesThePresentComp) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   Type(kIdCompEdit, "abc");
   Click(kIdDel);
   ASSERT_EQ(List()->ItemCount(), 2);
@@ -198,7 +196,7 @@ TEST_F(MainDialogTest, DelRemovesThePresentComp) {
 }
 
 TEST_F(MainDialogTest, ModifyWithAnEmptyPhraseEmptiesTheEntry) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   Type(kIdCompEdit, "xyz");
   Type(kIdPhraseEdit, "");
   Click(kIdModify);
@@ -207,7 +205,7 @@ TEST_F(MainDialogTest, ModifyWithAnEmptyPhraseEmptiesTheEntry) {
 }
 
 TEST_F(MainDialogTest, ModifyOfACompTheTableRefusesShowsMessage23) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   Type(kIdCompEdit, "Abc");
   Type(kIdPhraseEdit, "x");
   Click(kIdModify);
@@ -215,13 +213,13 @@ TEST_F(MainDialogTest, ModifyOfACompTheTableRefusesShowsMessage23) {
 }
 
 TEST_F(MainDialogTest, RemoveAllThenEscapeAndDontSaveLeavesTheFileAsItWas) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   Click(kIdRemoveAll);
   EXPECT_EQ(List()->ItemCount(), 0);
   Answer("Don't Save");
   QTest::keyClick(Edit(kIdCompEdit), Qt::Key_Escape);
   EXPECT_FALSE(dialog.Window()->isVisible());
-  EXPECT_EQ(PhraseFile(), kSample);
+  EXPECT_EQ(PhraseFile(), kSampleTable);
   EXPECT_EQ(messages, std::vector<QString>{Message(kIdsSaveChanges)});
 }
 
@@ -241,7 +239,7 @@ TEST_F(MainDialogTest, AFailedSaveIsTold) {
 // A file with a second name is written in place; when its old contents cannot be put back
 // either, the message says where their copy is.
 TEST_F(MainDialogTest, AFailedSaveThatKeepsACopySaysWhere) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   const std::string second = application.Directory() + "/second.txt";
   ASSERT_EQ(link(application.PhraseFilePath().c_str(), second.c_str()), 0);
   Type(kIdCompEdit, "new");
@@ -260,7 +258,7 @@ TEST_F(MainDialogTest, AFailedSaveThatKeepsACopySaysWhere) {
 }
 
 TEST_F(MainDialogTest, TypingSelectsTheExactMatchAndLeavesThePhraseBoxAlone) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   Type(kIdPhraseEdit, "mine");
   Type(kIdCompEdit, "a");
   EXPECT_EQ(List()->SelectedItem(), -1) << "a prefix selects nothing";
@@ -291,7 +289,7 @@ TEST_F(MainDialogTest, TypingAFarCompScrollsItsRowWhollyIntoView) {
 }
 
 TEST_F(MainDialogTest, ClickingARowFillsBothBoxesWithoutStartingASearch) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   ClickRow(0);
   ClickRow(2);
   EXPECT_EQ(Edit(kIdCompEdit)->text(), QStringLiteral("xyz"));
@@ -301,7 +299,7 @@ TEST_F(MainDialogTest, ClickingARowFillsBothBoxesWithoutStartingASearch) {
 }
 
 TEST_F(MainDialogTest, ClickingTheRowATypedCompSelectedFillsTheBoxes) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   Type(kIdPhraseEdit, "mine");
   Type(kIdCompEdit, "abc");
   ASSERT_EQ(List()->SelectedItem(), 1);
@@ -310,7 +308,7 @@ TEST_F(MainDialogTest, ClickingTheRowATypedCompSelectedFillsTheBoxes) {
 }
 
 TEST_F(MainDialogTest, ClickingBelowTheLastRowClearsTheSelectionAndKeepsTheBoxes) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   ClickRow(2);
   ClickRow(3);
   EXPECT_EQ(List()->SelectedItem(), -1);
@@ -319,7 +317,7 @@ TEST_F(MainDialogTest, ClickingBelowTheLastRowClearsTheSelectionAndKeepsTheBoxes
 }
 
 TEST_F(MainDialogTest, ArrowKeysMoveOnFromTheClickedRowNotFromATypedSelection) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   ClickRow(0);
   Type(kIdCompEdit, "xyz");
   ASSERT_EQ(List()->SelectedItem(), 2);
@@ -330,7 +328,7 @@ TEST_F(MainDialogTest, ArrowKeysMoveOnFromTheClickedRowNotFromATypedSelection) {
 }
 
 TEST_F(MainDialogTest, ArrowKeysInTheListMoveTheSelectionAndFillTheBoxes) {
-  OpenWith(kSample);
+  OpenWith(kSampleTable);
   ClickRow(0);
   QTest::keyClick(List(), Qt::Key_Down);
   QTest::keyClick(List(), Qt::Key_Down);

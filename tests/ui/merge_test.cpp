@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr char kLoaded[] = "ab = first\r\nabc = second\r\nxyz = third\r\n";
-
 struct MergeCase {
   const char* name;
   // The editor's steps, blank-separated: "+comp=phrase" Add, "~comp=phrase" Modify,
@@ -92,7 +90,7 @@ class MergeTest : public MainDialogTest, public testing::WithParamInterface<Merg
 
 TEST_P(MergeTest, PutsTheEditorsChangesIntoTheFileAsTheOtherProgramLeftIt) {
   const MergeCase& mergeCase = GetParam();
-  OpenWith(kLoaded);
+  OpenWith(kSampleTable);
   const std::string edits = mergeCase.edits;
   for (size_t start = 0; start < edits.size();) {
     size_t end = edits.find(' ', start);
@@ -158,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MergeTest, CancelOfTheConflictsSavesNothingAndKeepsTheList) {
-  OpenWith(kLoaded);
+  OpenWith(kSampleTable);
   Edit("~ab=mine");
   OtherProgramSaves("ab = theirs\r\n");
   Answer("Merge");
@@ -172,7 +170,7 @@ TEST_F(MergeTest, CancelOfTheConflictsSavesNothingAndKeepsTheList) {
 // After Merge the table is the file just saved: nothing to undo or to ask about on closing,
 // and a later change undoes back to it.
 TEST_F(MergeTest, UndoStartsAfreshAtTheMergedFile) {
-  OpenWith(kLoaded);
+  OpenWith(kSampleTable);
   Edit("+zz=sleep");
   OtherProgramSaves("ab = first\r\ngn = night\r\n");
   Answer("Merge");
