@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,15 @@ const std::string kPhrases =
     "ty = thank you\r\n"
     "zh = \xE4\xBD\xA0\xE5\xA5\xBD\r\n";
 
+// One run of a test's command: what it adds to the command's arguments and what it gives.
+// Every member has an initializer, so that a row names only what it needs.
 struct CommandCase {
-  const char* name;
-  std::vector<std::string> arguments;
-  int status;
-  std::string out;
-  std::string err;
-  std::string fileAfter;  // the phrase file once the command has run
+  const char* name = "";
+  std::vector<std::string> arguments{};
+  std::string out{};
+  std::string err{};
+  int status = 0;
+  std::optional<std::string> fileAfter{};  // the phrase file once the command has run, if changed
 };
 
 class CommandTest : public ToolTest {
@@ -35,15 +38,19 @@ class CommandTest : public ToolTest {
     WriteFile("other.txt", "hw = hello\r\n");
   }
 
-  void RunCases(const std::vector<CommandCase>& cases, const std::string& fileBefore) {
+  // Runs `command` and each row's arguments on a fresh phrase file holding `fileBefore`.
+  void RunCases(const std::vector<std::string>& command, const std::vector<CommandCase>& cases,
+                const std::string& fileBefore) {
     for (const CommandCase& row : cases) {
       SCOPED_TRACE(row.name);
       WriteFile("userdef.txt", fileBefore);
-      const ToolResult result = RunTool(row.arguments);
+      std::vector<std::string> arguments = command;
+      arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+      const ToolResult result = RunTool(arguments);
       EXPECT_EQ(result.out, row.out);
       EXPECT_EQ(result.err, row.err);
       EXPECT_EQ(result.status, row.status);
-      EXPECT_EQ(ReadFile("userdef.txt"), row.fileAfter);
+      EXPECT_EQ(ReadFile("userdef.txt"), row.fileAfter.value_or(fileBefore));
     }
   }
 };
@@ -56,82 +63,41 @@ TEST_F(CommandTest, List) {
       "ty   thank you\n"
       "zh   \xE4\xBD\xA0\xE5\xA5\xBD\n";
   RunCases(
+      {"list", "--file", "userdef.txt"},
       {
-          {"Everything", {"list", "--file", "userdef.txt"}, 0, all, "", kPhrases},
-          {"Prefix",
-           {"list", "--file", "userdef.txt", "--prefix", "ab"},
-           0,
-           "abc  alpha beta\nabd  Alpha Delta\n",
-           "",
-           kPhrases},
-          {"PrefixOfNone", {"list", "--file", "userdef.txt", "--prefix", "b"}, 0, "", "", kPhrases},
-          {"PrefixPastTheEnd",
-           {"list", "--file", "userdef.txt", "--prefix", "zz"},
-           0,
-           "",
-           "",
-           kPhrases},
-          {"PrefixIsAWholeComp",
-           {"list", "--file", "userdef.txt", "--prefix", "hw"},
-           0,
-           "hw  hello, world\n",
-           "",
-           kPhrases},
-          {"GrepIgnoresAsciiCase",
-           {"list", "--file", "userdef.txt", "--grep", "ALPHA"},
-           0,
-           "abc  alpha beta\nabd  Alpha Delta\n",
-           "",
-           kPhrases},
-          {"GrepInComps",
-           {"list", "--file", "userdef.txt", "--grep", "Z"},
-           0,
-           "zh  \xE4\xBD\xA0\xE5\xA5\xBD\n",
-           "",
-           kPhrases},
-          {"GrepOtherBytesExactly",
-           {"list", "--file", "userdef.txt", "--grep", "\xE5\xA5\xBD"},
-           0,
-           "zh  \xE4\xBD\xA0\xE5\xA5\xBD\n",
-           "",
-           kPhrases},
-          {"PrefixAndGrep",
-           {"list", "--file", "userdef.txt", "--prefix", "ab", "--grep", "delta"},
-           0,
-           "abd  Alpha Delta\n",
-           "",
-           kPhrases},
-          {"Tsv",
-           {"list", "--file", "userdef.txt", "--prefix", "h", "--format", "tsv"},
-           0,
-           "comp\tphrase\nhw\thello, world\n",
-           "",
-           kPhrases},
-          {"Json",
-           {"list", "--file", "userdef.txt", "--prefix", "t", "--format", "json"},
-           0,
-           "[\n  {\"comp\": \"ty\", \"phrase\": \"thank you\"}\n]\n",
-           "",
-           kPhrases},
-          {"JsonOfNone",
-           {"list", "--file", "userdef.txt", "--prefix", "q", "--format", "json"},
-           0,
-           "[]\n",
-           "",
-           kPhrases},
-          {"NoSuchFormat",
-           {"list", "--file", "userdef.txt", "--format", "xml"},
-           2,
-           "",
-           "tarnel-phrases: --format: xml not in {text,fcitx5,rime,tsv,csv,json}\n"
-           "Run 'tarnel-phrases --help' for more information.\n",
-           kPhrases},
-          {"MissingFile",
-           {"list", "--file", "none.txt"},
-           2,
-           "",
-           "tarnel-phrases: none.txt: cannot open: No such file or directory\n",
-           kPhrases},
+          {.name = "Everything", .out = all},
+          {.name = "Prefix",
+           .arguments = {"--prefix", "ab"},
+           .out = "abc  alpha beta\nabd  Alpha Delta\n"},
+          {.name = "PrefixOfNone", .arguments = {"--prefix", "b"}},
+          {.name = "PrefixPastTheEnd", .arguments = {"--prefix", "zz"}},
+          {.name = "PrefixIsAWholeComp",
+           .arguments = {"--prefix", "hw"},
+           .out = "hw  hello, world\n"},
+          {.name = "GrepIgnoresAsciiCase",
+           .arguments = {"--grep", "ALPHA"},
+           .out = "abc  alpha beta\nabd  Alpha Delta\n"},
+          {.name = "GrepInComps",
+           .arguments = {"--grep", "Z"},
+           .out = "zh  \xE4\xBD\xA0\xE5\xA5\xBD\n"},
+          {.name = "GrepOtherBytesExactly",
+           .arguments = {"--grep", "\xE5\xA5\xBD"},
+           .out = "zh  \xE4\xBD\xA0\xE5\xA5\xBD\n"},
+          {.name = "PrefixAndGrep",
+           .arguments = {"--prefix", "ab", "--grep", "delta"},
+           .out = "abd  Alpha Delta\n"},
+          {.name = "Tsv",
+           .arguments = {"--prefix", "h", "--format", "tsv"},
+           .out = "comp\tphrase\nhw\thello, world\n"},
+          {.name = "Json",
+           .arguments = {"--prefix", "t", "--format", "json"},
+           .out = "[\n  {\"comp\": \"ty\", \"phrase\": \"thank you\"}\n]\n"},
+          {.name = "JsonOfNone", .arguments = {"--prefix", "q", "--format", "json"}, .out = "[]\n"},
+          {.name = "NoSuchFormat",
+           .arguments = {"--format", "xml"},
+           .err = "tarnel-phrases: --format: xml not in {text,fcitx5,rime,tsv,csv,json}\n"
+                  "Run 'tarnel-phrases --help' for more information.\n",
+           .status = 2},
       },
       kPhrases);
 }
@@ -174,122 +140,92 @@ TEST_F(CommandTest, GetAddSetDel) {
   const std::string badComp =
       "tarnel-phrases: userdef.txt: the comp has \"H\", a character outside a-z, \".\" and "
       "\"-\"\n";
-  const std::string f = "--file=userdef.txt";
-  RunCases(
-      {
-          {"Get", {"get", f, "zh"}, 0, "\xE4\xBD\xA0\xE5\xA5\xBD\n", "", kPhrases},
-          {"GetAbsent",
-           {"get", f, "qq"},
-           1,
-           "",
-           "tarnel-phrases: userdef.txt: no entry has the comp \"qq\"\n",
-           kPhrases},
-          {"GetBadComp", {"get", f, "Hw"}, 2, "", badComp, kPhrases},
-          {"Add", {"add", f, "gm", "good morning"}, 0, "added gm = good morning\n", "", added},
-          {"AddPresent",
-           {"add", f, "ty", "thanks a lot"},
-           1,
-           "",
-           "tarnel-phrases: userdef.txt: the comp \"ty\" is there already, with the phrase "
-           "\"thank you\"; add --replace replaces it\n",
-           kPhrases},
-          {"AddReplace",
-           {"add", f, "ty", "thanks a lot", "--replace"},
-           0,
-           "replaced ty = thanks a lot (was \"thank you\")\n",
-           "",
-           replaced},
-          {"AddBadComp", {"add", f, "Hw", "x"}, 2, "", badComp, kPhrases},
-          {"AddEmptyComp",
-           {"add", f, "", "x"},
-           2,
-           "",
-           "tarnel-phrases: userdef.txt: the comp is empty\n",
-           kPhrases},
-          {"AddLongPhrase",
-           {"add", f, "long", std::string(1001, 'x')},
-           2,
-           "",
-           "tarnel-phrases: userdef.txt: the phrase is longer than 1000 bytes (1001)\n",
-           kPhrases},
-          {"AddLeadingBlanks",
-           {"add", f, "lspp", "  two leading"},
-           2,
-           "",
-           "tarnel-phrases: userdef.txt: the phrase begins with a blank (a space or a tab), which "
-           "the phrase file does not keep: the blanks after \"=\" are read as part of the "
-           "separator\n",
-           kPhrases},
-          {"AddLongComp",
-           {"add", f, std::string(21, 'a'), "x"},
-           2,
-           "",
-           "tarnel-phrases: userdef.txt: the comp is longer than 20 bytes (21)\n",
-           kPhrases},
-          {"AddLeadingDot",
-           {"add", f, ".ab", "x"},
-           2,
-           "",
-           "tarnel-phrases: userdef.txt: the comp begins with \".\"\n",
-           kPhrases},
-          {"SetLeadingTab",
-           {"set", f, "ty", "\tthanks"},
-           2,
-           "",
-           "tarnel-phrases: userdef.txt: the phrase begins with a blank (a space or a tab), which "
-           "the phrase file does not keep: the blanks after \"=\" are read as part of the "
-           "separator\n",
-           kPhrases},
-          {"Set",
-           {"set", f, "ty", "thanks a lot"},
-           0,
-           "set ty = thanks a lot (was \"thank you\")\n",
-           "",
-           replaced},
-          {"SetAbsent",
-           {"set", f, "qq", "x"},
-           1,
-           "",
-           "tarnel-phrases: userdef.txt: no entry has the comp \"qq\"\n",
-           kPhrases},
-          {"Del", {"del", f, "hw"}, 0, "deleted hw = hello, world\n", "", deleted},
-          {"DelAbsent",
-           {"del", f, "qq"},
-           1,
-           "",
-           "tarnel-phrases: userdef.txt: no entry has the comp \"qq\"\n",
-           kPhrases},
-          {"MissingArgument",
-           {"add", f, "gm"},
-           2,
-           "",
-           "tarnel-phrases: PHRASE is required\nRun 'tarnel-phrases --help' for more "
-           "information.\n",
-           kPhrases},
-      },
-      kPhrases);
+  const std::string blankFirst =
+      "tarnel-phrases: userdef.txt: the phrase begins with a blank (a space or a tab), which the "
+      "phrase file does not keep: the blanks after \"=\" are read as part of the separator\n";
+  const std::string absent = "tarnel-phrases: userdef.txt: no entry has the comp \"qq\"\n";
+  RunCases({"--file=userdef.txt"},
+           {
+               {.name = "Get", .arguments = {"get", "zh"}, .out = "\xE4\xBD\xA0\xE5\xA5\xBD\n"},
+               {.name = "GetAbsent", .arguments = {"get", "qq"}, .err = absent, .status = 1},
+               {.name = "GetBadComp", .arguments = {"get", "Hw"}, .err = badComp, .status = 2},
+               {.name = "Add",
+                .arguments = {"add", "gm", "good morning"},
+                .out = "added gm = good morning\n",
+                .fileAfter = added},
+               {.name = "AddPresent",
+                .arguments = {"add", "ty", "thanks a lot"},
+                .err = "tarnel-phrases: userdef.txt: the comp \"ty\" is there already, with the "
+                       "phrase \"thank you\"; add --replace replaces it\n",
+                .status = 1},
+               {.name = "AddReplace",
+                .arguments = {"add", "ty", "thanks a lot", "--replace"},
+                .out = "replaced ty = thanks a lot (was \"thank you\")\n",
+                .fileAfter = replaced},
+               {.name = "AddBadComp", .arguments = {"add", "Hw", "x"}, .err = badComp, .status = 2},
+               {.name = "AddEmptyComp",
+                .arguments = {"add", "", "x"},
+                .err = "tarnel-phrases: userdef.txt: the comp is empty\n",
+                .status = 2},
+               {.name = "AddLongPhrase",
+                .arguments = {"add", "long", std::string(1001, 'x')},
+                .err = "tarnel-phrases: userdef.txt: the phrase is longer than 1000 bytes (1001)\n",
+                .status = 2},
+               {.name = "AddLeadingBlanks",
+                .arguments = {"add", "lspp", "  two leading"},
+                .err = blankFirst,
+                .status = 2},
+               {.name = "AddLongComp",
+                .arguments = {"add", std::string(21, 'a'), "x"},
+                .err = "tarnel-phrases: userdef.txt: the comp is longer than 20 bytes (21)\n",
+                .status = 2},
+               {.name = "AddLeadingDot",
+                .arguments = {"add", ".ab", "x"},
+                .err = "tarnel-phrases: userdef.txt: the comp begins with \".\"\n",
+                .status = 2},
+               {.name = "SetLeadingTab",
+                .arguments = {"set", "ty", "\tthanks"},
+                .err = blankFirst,
+                .status = 2},
+               {.name = "Set",
+                .arguments = {"set", "ty", "thanks a lot"},
+                .out = "set ty = thanks a lot (was \"thank you\")\n",
+                .fileAfter = replaced},
+               {.name = "SetAbsent", .arguments = {"set", "qq", "x"}, .err = absent, .status = 1},
+               {.name = "Del",
+                .arguments = {"del", "hw"},
+                .out = "deleted hw = hello, world\n",
+                .fileAfter = deleted},
+               {.name = "DelAbsent", .arguments = {"del", "qq"}, .err = absent, .status = 1},
+               {.name = "MissingArgument",
+                .arguments = {"add", "gm"},
+                .err = "tarnel-phrases: PHRASE is required\nRun 'tarnel-phrases --help' for more "
+                       "information.\n",
+                .status = 2},
+           },
+           kPhrases);
 }
 
+// Where the options stand among the arguments is what these rows try.
 TEST_F(CommandTest, CompsMayBeginWithAHyphen) {
-  WriteFile("userdef.txt", "-x = minus\r\n");
   RunCases(
+      {},
       {
-          {"Get", {"get", "-x", "--file", "userdef.txt"}, 0, "minus\n", "", "-x = minus\r\n"},
-          {"AddWithAPhraseBeginningWithAHyphen",
-           {"add", "--file", "userdef.txt", "-y", "-5 degrees", "--force"},
-           0,
-           "added -y = -5 degrees\n",
-           "",
-           "-x = minus\r\n-y = -5 degrees\r\n"},
-          {"Del", {"del", "--file=userdef.txt", "-x"}, 0, "deleted -x = minus\n", "", ""},
-          {"TwoHyphensNeedTheSeparator",
-           {"get", "--file", "userdef.txt", "--x"},
-           2,
-           "",
-           "tarnel-phrases: COMP is required\nA comp or phrase that begins with \"-\" goes after "
-           "\"--\", as in: tarnel-phrases get -- --x\nRun 'tarnel-phrases --help' for more "
-           "information.\n",
-           "-x = minus\r\n"},
+          {.name = "Get", .arguments = {"get", "-x", "--file", "userdef.txt"}, .out = "minus\n"},
+          {.name = "AddWithAPhraseBeginningWithAHyphen",
+           .arguments = {"add", "--file", "userdef.txt", "-y", "-5 degrees", "--force"},
+           .out = "added -y = -5 degrees\n",
+           .fileAfter = "-x = minus\r\n-y = -5 degrees\r\n"},
+          {.name = "Del",
+           .arguments = {"del", "--file=userdef.txt", "-x"},
+           .out = "deleted -x = minus\n",
+           .fileAfter = ""},
+          {.name = "TwoHyphensNeedTheSeparator",
+           .arguments = {"get", "--file", "userdef.txt", "--x"},
+           .err = "tarnel-phrases: COMP is required\nA comp or phrase that begins with \"-\" goes "
+                  "after \"--\", as in: tarnel-phrases get -- --x\nRun 'tarnel-phrases --help' "
+                  "for more information.\n",
+           .status = 2},
       },
       "-x = minus\r\n");
 }
@@ -329,38 +265,31 @@ TEST_F(CommandTest, Merge) {
       "zh = \xE4\xBD\xA0\xE5\xA5\xBD\r\n";
   std::string theirs = ours;
   theirs.replace(theirs.find("thank you"), 9, "thanks");
-  RunCases(
-      {
-          {"PreferOurs",
-           {"merge", "--file", "userdef.txt", "theirs.txt"},
-           1,
-           "theirs.txt: added ab = new\n"
-           "theirs.txt: conflict over ty: kept \"thank you\", not \"thanks\"\n"
-           "userdef.txt: 1 added, 0 replaced, 1 conflict; saved\n",
-           "",
-           ours},
-          {"PreferTheirs",
-           {"merge", "--file", "userdef.txt", "theirs.txt", "--prefer", "theirs"},
-           1,
-           "theirs.txt: added ab = new\n"
-           "theirs.txt: conflict over ty: replaced \"thank you\" with \"thanks\"\n"
-           "userdef.txt: 1 added, 1 replaced, 1 conflict; saved\n",
-           "",
-           theirs},
-          {"NothingNew",
-           {"merge", "--file", "userdef.txt", "userdef.txt"},
-           0,
-           "userdef.txt: 0 added, 0 replaced, 0 conflicts; nothing to change\n",
-           "",
-           kPhrases},
-          {"OtherMissing",
-           {"merge", "--file", "userdef.txt", "theirs.txt", "none.txt"},
-           2,
-           "",
-           "tarnel-phrases: none.txt: cannot open: No such file or directory\n",
-           kPhrases},
-      },
-      kPhrases);
+  RunCases({"merge", "--file", "userdef.txt"},
+           {
+               {.name = "PreferOurs",
+                .arguments = {"theirs.txt"},
+                .out = "theirs.txt: added ab = new\n"
+                       "theirs.txt: conflict over ty: kept \"thank you\", not \"thanks\"\n"
+                       "userdef.txt: 1 added, 0 replaced, 1 conflict; saved\n",
+                .status = 1,
+                .fileAfter = ours},
+               {.name = "PreferTheirs",
+                .arguments = {"theirs.txt", "--prefer", "theirs"},
+                .out = "theirs.txt: added ab = new\n"
+                       "theirs.txt: conflict over ty: replaced \"thank you\" with \"thanks\"\n"
+                       "userdef.txt: 1 added, 1 replaced, 1 conflict; saved\n",
+                .status = 1,
+                .fileAfter = theirs},
+               {.name = "NothingNew",
+                .arguments = {"userdef.txt"},
+                .out = "userdef.txt: 0 added, 0 replaced, 0 conflicts; nothing to change\n"},
+               {.name = "OtherMissing",
+                .arguments = {"theirs.txt", "none.txt"},
+                .err = "tarnel-phrases: none.txt: cannot open: No such file or directory\n",
+                .status = 2},
+           },
+           kPhrases);
 }
 
 // Where the editor asks before saving over the file it read, the command line refuses unless
@@ -371,30 +300,30 @@ TEST_F(CommandTest, SavingRefusesToDropLinesUnlessForced) {
       "tarnel-phrases: userdef.txt: not saved: 2 lines of the file, the first at line 1, are no "
       "entries and would be left out (tarnel-phrases check shows them); --force saves all the "
       "same\n";
-  RunCases(
-      {
-          {"Add", {"add", "--file", "userdef.txt", "hw", "hello"}, 1, "", refusal, withNotes},
-          {"Del", {"del", "--file", "userdef.txt", "ty"}, 1, "", refusal, withNotes},
-          {"Merge",
-           {"merge", "--file", "userdef.txt", "other.txt"},
-           1,
-           "other.txt: added hw = hello\nuserdef.txt: 1 added, 0 replaced, 0 conflicts; not "
-           "saved\n",
-           refusal,
-           withNotes},
-          {"Forced",
-           {"add", "--file", "userdef.txt", "hw", "hello", "--force"},
-           0,
-           "added hw = hello\n",
-           "",
-           "hw = hello\r\nty = thank you\r\n"},
-      },
-      withNotes);
+  RunCases({"--file", "userdef.txt"},
+           {
+               {.name = "Add", .arguments = {"add", "hw", "hello"}, .err = refusal, .status = 1},
+               {.name = "Del", .arguments = {"del", "ty"}, .err = refusal, .status = 1},
+               {.name = "Merge",
+                .arguments = {"merge", "other.txt"},
+                .out = "other.txt: added hw = hello\nuserdef.txt: 1 added, 0 replaced, 0 "
+                       "conflicts; not saved\n",
+                .err = refusal,
+                .status = 1},
+               {.name = "Forced",
+                .arguments = {"add", "hw", "hello", "--force"},
+                .out = "added hw = hello\n",
+                .fileAfter = "hw = hello\r\nty = thank you\r\n"},
+           },
+           withNotes);
 }
 
 TEST_F(CommandTest, FilesThatCannotBeReadOrWritten) {
   WriteFile("userdef.txt", kPhrases);
-  ToolResult result = RunTool({"list", "--file", "."});
+  ToolResult result = RunTool({"list", "--file", "none.txt"});
+  EXPECT_EQ(result.err, "tarnel-phrases: none.txt: cannot open: No such file or directory\n");
+  EXPECT_EQ(result.status, 2);
+  result = RunTool({"list", "--file", "."});
   EXPECT_EQ(result.err, "tarnel-phrases: .: is not a regular file\n");
   EXPECT_EQ(result.status, 2);
   result = RunTool({"export", "--file", "userdef.txt", "--to", "tsv", "."});
