@@ -12,6 +12,7 @@
 #include "container/allocation.h"
 #include "container/block_array.h"
 #include "tests/container/observed_array.h"
+#include "tests/named_case.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ using Array = Observed<CBlockArray<uint32_t>>;
 
 constexpr uint32_t kNew = 100000;
 
-struct GrowthCase {
-  const char* name;
+struct GrowthCase : NamedCase {
   std::vector<uint32_t> blocks;
   int32_t cursorAt;                     // where the cursor sits before the call
   std::function<int32_t(Array&)> grow;  // the call, which needs one new block
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    [](Array& a) { return a.InsertAt(40, kNew); },
                    40}),
-    [](const ::testing::TestParamInfo<GrowthCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(GrowthWithoutANewBlock, AllocatesNothing) {
   Array array;

@@ -10,6 +10,7 @@
 
 #include "container/block_array.h"
 #include "tests/container/observed_array.h"
+#include "tests/named_case.h"
 
 // A two-character name such as "A1", so that a layout reads like a picture of the blocks.
 struct Label {
@@ -215,8 +216,7 @@ TEST(RemoveAt, TheOnlyElementEmptiesTheArray) {
 
 // Releasing a block of one element links its neighbours and puts the cursor on the first
 // block; wherever the block sat, the list's ends stay right.
-struct ReleaseCase {
-  const char* name;
+struct ReleaseCase : NamedCase {
   std::vector<uint32_t> blocks;
   int32_t index;
   std::vector<uint32_t> blocksAfter;
@@ -260,6 +260,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   {kBlockCapacity, 30, 1},
                                   kBlockCapacity + 30,
                                   {kBlockCapacity, 30}}),
-    [](const ::testing::TestParamInfo<ReleaseCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

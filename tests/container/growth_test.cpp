@@ -13,6 +13,7 @@
 #include "container/allocation.h"
 #include "container/block_array.h"
 #include "tests/container/observed_array.h"
+#include "tests/named_case.h"
 
 namespace {
 
@@ -136,8 +137,7 @@ TEST(SetAt, OverwritesInPlaceAndIgnoresIndexesPastTheEnd) {
 // Which calls consult NeedsCompaction: every insertion before the end and every removal
 // that shifts, and nothing else. The policy is told to say no, so that only the
 // consultation is seen.
-struct ConsultationCase {
-  const char* name;
+struct ConsultationCase : NamedCase {
   std::vector<uint32_t> blocks;
   std::function<void(Array&)> call;
   int policyCalls;
@@ -200,8 +200,6 @@ INSTANTIATE_TEST_SUITE_P(
                          0},
         ConsultationCase{"SetAt", {kBlockCapacity, 7}, [](Array& a) { a.SetAt(3, kNew); }, 0},
         ConsultationCase{"Clear", {kBlockCapacity, 7}, [](Array& a) { a.Clear(); }, 0}),
-    [](const ::testing::TestParamInfo<ConsultationCase>& info) {
-      return std::string(info.param.name);
-    });
+    CaseName());
 
 }  // namespace

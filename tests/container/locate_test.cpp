@@ -12,6 +12,7 @@
 #include "container/block_array.h"
 #include "tests/container/observed_array.h"
 #include "tests/container/walking_locator.h"
+#include "tests/named_case.h"
 
 // A record whose blocks count their steps: every time the container follows a `prev` or
 // `next` link to reach another block, g_stepsTaken goes up by one.
@@ -75,8 +76,7 @@ class TenBlocksOfFour : public ::testing::Test {
   Array array_{4};
 };
 
-struct WalkCase {
-  const char* name;
+struct WalkCase : NamedCase {
   int32_t cursorStart;
   int32_t index;
   int steps;
@@ -124,12 +124,8 @@ const auto kWalkCases = ::testing::Values(WalkCase{"NextBlockForwardFromTheCurso
                                           WalkCase{"AheadTieGoesForwardFromTheCursor", 20, 30, 2},
                                           WalkCase{"FarAheadBackFromTheLastBlock", 20, 31, 2});
 
-std::string CaseName(const ::testing::TestParamInfo<WalkCase>& info) {
-  return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(TenBlocks, LocateWalk, kWalkCases, CaseName);
-INSTANTIATE_TEST_SUITE_P(TenBlocks, LocateThroughTheDirectory, kWalkCases, CaseName);
+INSTANTIATE_TEST_SUITE_P(TenBlocks, LocateWalk, kWalkCases, CaseName());
+INSTANTIATE_TEST_SUITE_P(TenBlocks, LocateThroughTheDirectory, kWalkCases, CaseName());
 
 using TenDirectoryBlocks = TenBlocksOfFour<CountingArray>;
 

@@ -11,6 +11,7 @@
 #include "container/block_array.h"
 #include "phrases/phrase_entry.h"
 #include "tests/container/observed_array.h"
+#include "tests/named_case.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ PhraseEntry Key(const std::string& comp) {
   return entry;
 }
 
-struct OrderCase {
-  const char* name;
+struct OrderCase : NamedCase {
   std::string key;
   std::string element;
   int32_t order;
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"BytesCompareAsSignedCodes", "\xE9", "a", -23 - 'a'},
                       OrderCase{"LongestComps", "abcdefghijklmnopqrst", "abcdefghijklmnopqrsu",
                                 -1}),
-    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(CompareComp, ReadsNoMoreThanCompLenCharacters) {
   PhraseEntry longer = Key("abz");

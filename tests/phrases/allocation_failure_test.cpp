@@ -52,7 +52,15 @@ struct KeyedCase {
 struct KeyedRun {
   KeyedCase keyed;
   bool failAfterwards;
+
+  std::string Name() const {
+    return keyed.name + std::string(failAfterwards ? "FromThenOn" : "Once");
+  }
 };
+
+void PrintTo(const KeyedRun& run, std::ostream* out) {
+  *out << run.Name();
+}
 
 class KeyedCallWithoutMemory : public testing::TestWithParam<KeyedRun> {};
 
@@ -121,10 +129,7 @@ std::vector<KeyedRun> KeyedRuns() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Memory, KeyedCallWithoutMemory, testing::ValuesIn(KeyedRuns()),
-                         [](const auto& info) {
-                           return std::string(info.param.keyed.name) +
-                                  (info.param.failAfterwards ? "FromThenOn" : "Once");
-                         });
+                         [](const auto& info) { return info.param.Name(); });
 
 // Every allocation from the nth on fails while a file loads into a table that holds entries
 // already, and its lines go between them, splitting blocks: the entries stay, the lines taken

@@ -8,6 +8,7 @@
 
 #include "phrases/phrase_table.h"
 #include "test_files.h"
+#include "tests/named_case.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ constexpr auto kClearCut = EncodingCertainty::kClearCut;
 constexpr auto kClose = EncodingCertainty::kCloseScores;
 constexpr auto kTooLittle = EncodingCertainty::kTooLittleText;
 
-struct FileCase {
-  const char* name;
+struct FileCase : NamedCase {
   const char* file;
   std::optional<TextEncoding> preferred;
   TextEncoding expected;
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Encodings, FixtureFiles,
                                          FileCase{"Big5InAGbLocale", "big5.txt", kGb, kBig5},
                                          FileCase{"Utf8InAGbLocale", "utf8.txt", kGb, kUtf8},
                                          FileCase{"Utf8InABig5Locale", "utf8.txt", kBig5, kUtf8}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // 19 two-character words in UTF-8, whose bytes GB18030 decodes too, and one line with a byte
 // that no UTF-8 reading takes.
@@ -76,8 +76,7 @@ std::string MixedUtf8File() {
   return file + "zz = caf\xE9s\r\n";
 }
 
-struct BytesCase {
-  const char* name;
+struct BytesCase : NamedCase {
   std::string bytes;
   const char* locale;
   TextEncoding expected;
@@ -144,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "cafe = caf\xC3\xA9\nuber = \xC3\xBC"
                   "ber\n",
                   "C.UTF-8", kUtf8, kTooLittle}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // The mixed file keeps its undecodable line's bytes: the decision says a line does not decode.
 TEST(DetectEncoding, TellsWhetherEveryLineDecodes) {

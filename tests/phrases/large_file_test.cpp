@@ -15,6 +15,7 @@
 #include "container/block_array.h"
 #include "phrases/phrase_table.h"
 #include "test_files.h"
+#include "tests/named_case.h"
 
 namespace {
 
@@ -126,8 +127,7 @@ TEST_F(LargeFile, HundredMegabytesOfLongPhrases) {
 
 // Files that keep nothing, or next to nothing: no allocation but for what is kept, and hardly
 // any growth.
-struct HostileCase {
-  const char* name;
+struct HostileCase : NamedCase {
   std::string pattern;  // repeated to 10 MB, with no line end unless it holds one
   int32_t taken;
 };
@@ -163,6 +163,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 "\x1A"
                                 "abc = x\n",
                                 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "test_files.h"
+#include "tests/named_case.h"
 
 namespace {
 
@@ -14,8 +15,7 @@ using Lines = std::vector<std::string>;
 constexpr int kLoaderBufferSize = 1100;
 const std::string k1099(1099, 'x');
 
-struct ReaderCase {
-  const char* name;
+struct ReaderCase : NamedCase {
   std::string bytes;
   Lines lines;
   char commentChar = '#';
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "a\n",
                    {"\xEF\xBB\xBF"
                     "a"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // The reader reads the file ahead in large runs: a CR LF pair, a long line or the CR at the end
 // of the file must read the same wherever such a run happens to end.

@@ -17,6 +17,7 @@
 #include "phrases/phrase_table.h"
 #include "table_contents.h"
 #include "test_files.h"
+#include "tests/named_case.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ class LoadRecordTest : public testing::Test {
   TemporaryDirectory m_directory;
 };
 
-struct SkippedCase {
-  const char* name;
+struct SkippedCase : NamedCase {
   std::string bytes;
   int32_t count;
   int32_t first;
@@ -69,11 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
         SkippedCase{"RestOfTheCtrlZLine", "a = 1\x1a tail\n", 1, 1},
         SkippedCase{"CtrlZAsTheLastByte", "a = 1\r\n\x1a", 0, 0},
         SkippedCase{"OnlyBlanksBehindCtrlZ", "a = 1\x1a \r\n\t\n", 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A path that a Load must refuse at once, made by `make` in `directory`.
-struct SpecialFileCase {
-  const char* name;
+struct SpecialFileCase : NamedCase {
   std::function<void(const std::string& path)> make;
 };
 
@@ -107,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                           bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address));
                           close(descriptor);
                         }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A file that stands there but may not be read is no missing file: Load says why, and a
 // Save over it is no change by another program (the editor asks for its own reason).

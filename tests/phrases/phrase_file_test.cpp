@@ -12,6 +12,7 @@
 #include "phrases/phrase_table.h"
 #include "table_contents.h"
 #include "test_files.h"
+#include "tests/named_case.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ class PhraseFileTest : public testing::Test {
   TemporaryDirectory m_directory;
 };
 
-struct FileCase {
-  const char* name;
+struct FileCase : NamedCase {
   std::string bytes;
   int32_t taken;
   std::string saved;
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "a = 1\n\xEF\xBB\xBF"
                  "b = 2\n",
                  1, "a = 1\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(PhraseFileTest, SavedFileLoadsAndSavesToTheSameBytes) {
   CPhraseTable table;
@@ -283,8 +283,7 @@ TEST_F(PhraseFileTest, SaveThroughADanglingSymlinkCreatesTheFileItNames) {
   EXPECT_EQ(ListDirectory(m_directory.File("data")), std::vector<std::string>{"real.txt"});
 }
 
-struct SharedDirectoryLinkCase {
-  const char* name;
+struct SharedDirectoryLinkCase : NamedCase {
   mode_t directoryBits;
   bool linkOfAnotherUser;       // otherwise the saver's own
   bool directoryOfAnotherUser;  // otherwise the saver's own
@@ -338,6 +337,6 @@ INSTANTIATE_TEST_SUITE_P(
                                             true, false, true},
                     SharedDirectoryLinkCase{"AnotherUsersLinkInAStickyDirectoryNotForAll", 01755,
                                             true, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

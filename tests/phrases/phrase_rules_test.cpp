@@ -6,6 +6,7 @@
 
 #include "container/allocation.h"
 #include "phrases/phrase_table.h"
+#include "tests/named_case.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ TEST(CompChar, OnlyLowercaseLettersDotAndHyphen) {
   }
 }
 
-struct RuleCase {
-  const char* name;
+struct RuleCase : NamedCase {
   std::string text;
   int32_t valid;
 };
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"TwentyBytes", std::string(20, 'a'), 1},
                     RuleCase{"TwentyOneBytes", std::string(21, 'a'), 0},
                     RuleCase{"LongAndInvalid", std::string(30, 'a') + "A", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 class ValidPhrase : public testing::TestWithParam<RuleCase> {};
 
@@ -60,10 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"ThousandOneBytes", std::string(1001, 'x'), 0},
                     RuleCase{"MultiByteCharactersCountTheirBytes",
                              std::string(333, 'x') + std::string(334 * 2, '\xA4'), 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
-struct LineCase {
-  const char* name;
+struct LineCase : NamedCase {
   std::string line;
   bool accepted;
   std::string comp;
@@ -128,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PhraseKeepsEqualsHashAndTabs", "a = b = #c\td", true, "a", "b = #c\td"},
         LineCase{"PhraseKeepsHighBytesAndCr", "a = \xE4\xBD\xA0\r\xE5\xA5\xBD", true, "a",
                  "\xE4\xBD\xA0\r\xE5\xA5\xBD"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ParseLineMemory, SkipsTheLineWhenThePhraseCopyCannotBeMade) {
   PhraseEntry entry;

@@ -12,6 +12,7 @@
 #include "container/block_array.h"
 #include "free_counter.h"
 #include "table_contents.h"
+#include "tests/named_case.h"
 
 namespace {
 
@@ -155,8 +156,7 @@ TEST(PhraseTableLifetime, RemovingTheLastEntryLeavesNoBlock) {
   EXPECT_EQ(table.m_cursorStart, -1);
 }
 
-struct RefusedCase {
-  const char* name;
+struct RefusedCase : NamedCase {
   Operation operation;
   int32_t result;
 };
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto& t) { return t.Remove((GeneratedComp(9) + kComp21).c_str()); }, -1},
         RefusedCase{"FindAbsent", [](auto& t) { return t.Find("zzzz"); }, -1},
         RefusedCase{"FindBadComp", [](auto& t) { return t.Find("AAAA"); }, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(PhraseTableEmpty, LookupsFindNothing) {
   CPhraseTable table;
@@ -244,8 +244,7 @@ TEST(PhraseTableEmpty, LookupsFindNothing) {
   EXPECT_EQ(table.m_modified, 0);
 }
 
-struct ModifiedCase {
-  const char* name;
+struct ModifiedCase : NamedCase {
   Operation operation;
   int32_t result;
   int32_t modified;
@@ -289,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return t.m_count;
                      },
                      0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A comp that only the file can bring in: Remove takes any text, Find and Modify apply the
 // rule for typed comps.
@@ -321,8 +320,7 @@ TEST(PhraseTableFileComps, InsertSortedLeavesAPresentCompsEntryWithTheCaller) {
 // Running out of memory at any allocation of an Add leaves the table as it was and reports
 // the input as not taken (-3): never -1, which would offer to modify an absent entry, and
 // never an index.
-struct ExhaustionCase {
-  const char* name;
+struct ExhaustionCase : NamedCase {
   int entries;      // 0: the first block must be made; a block's worth: the full block must split
   int allocations;  // how many an Add makes there
 };
@@ -354,7 +352,7 @@ TEST_P(AddWithoutMemory, ChangesNothingAndLeaksNothing) {
 INSTANTIATE_TEST_SUITE_P(Memory, AddWithoutMemory,
                          testing::Values(ExhaustionCase{"IntoTheEmptyTable", 0, 3},
                                          ExhaustionCase{"IntoAFullBlock", kBlockCapacity, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(ModifyWithoutMemory, KeepsTheOldPhrase) {
   CPhraseTable table;

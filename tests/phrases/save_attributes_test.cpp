@@ -19,6 +19,7 @@
 #include "phrases/phrase_table.h"
 #include "save_fixture.h"
 #include "test_files.h"
+#include "tests/named_case.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ struct stat StatusOf(const std::string& path) {
 
 using SaveAttributes = SaveTest;
 
-struct CreationCase {
-  const char* name;
+struct CreationCase : NamedCase {
   int oldBits;  // -1: there is no old file
   bool secondLink;
   mode_t created;  // the bits of every file Save creates, at its creation
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, SaveCreatesPrivately,
                                          // Root may save a file that its owner may only read.
                                          CreationCase{"OwnerMayOnlyRead", 0444, false, 0400, 0444},
                                          CreationCase{"InPlaceTheCopy", 0664, true, 0600, 0664}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // Saves `table` to `path` as the user `uid` and the group `gid`, in a child unless that is
 // the test's own user; the result of Save, or a problem.
@@ -97,8 +97,7 @@ std::string SaveAs(CPhraseTable& table, const std::string& path, uid_t uid, gid_
   });
 }
 
-struct OwnerCase {
-  const char* name;
+struct OwnerCase : NamedCase {
   uid_t owner;
   gid_t group;
   mode_t bits;
@@ -149,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OwnerCase{"NobodySavesAFileOfRoot", 0, 0, 0666, kNobody, kNogroup, true},
                     OwnerCase{"NobodySavesItsFileOfAnotherGroup", kNobody, 0, 0664, kNobody,
                               kNogroup, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A 0600 file shared with one more user through its ACL: the group bits show the ACL's mask.
 constexpr char kSharedAcl[] = "user::rw-,user:1:rw-,group::---,mask::rw-,other::---";
@@ -172,8 +171,7 @@ std::string AttributeValue(const std::string& path) {
   return size < 0 ? Failure("getxattr") : std::string(value, static_cast<size_t>(size));
 }
 
-struct AclCase {
-  const char* name;
+struct AclCase : NamedCase {
   uid_t owner;  // the owner of the file saves it
   gid_t group;
 };
@@ -212,7 +210,7 @@ TEST_P(SaveKeepsTheAclAndAttributes, ByteForByte) {
 INSTANTIATE_TEST_SUITE_P(Acls, SaveKeepsTheAclAndAttributes,
                          testing::Values(AclCase{"Root", 0, 0},
                                          AclCase{"UnprivilegedOwner", kNobody, kNogroup}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(SaveAttributes, SecondNameSeesTheNewContents) {
   WriteFileBytes(Target(), kOldBytes);
@@ -224,8 +222,7 @@ TEST_F(SaveAttributes, SecondNameSeesTheNewContents) {
   EXPECT_EQ(StatusOf(Target()).st_nlink, 2u);
 }
 
-struct LongNameCase {
-  const char* name;
+struct LongNameCase : NamedCase {
   size_t length;
   bool secondLink;
 };
@@ -248,6 +245,6 @@ INSTANTIATE_TEST_SUITE_P(Names, SaveUnderALongName,
                          testing::Values(LongNameCase{"Of250Bytes", 250, false},
                                          LongNameCase{"OfTheLongest255Bytes", 255, false},
                                          LongNameCase{"InPlaceOf255Bytes", 255, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 }  // namespace

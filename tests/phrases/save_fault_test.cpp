@@ -29,6 +29,7 @@
 #include "save_fixture.h"
 #include "table_contents.h"
 #include "test_files.h"
+#include "tests/named_case.h"
 
 namespace {
 
@@ -102,8 +103,7 @@ bool SetImmutable(const std::string& path, bool immutable) {
 
 using SaveFault = SaveTest;
 
-struct DiskFullCase {
-  const char* name;
+struct DiskFullCase : NamedCase {
   off_t leaveFree;
   bool secondLink;  // the file has a second name, so Save writes it in place
 };
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Kernel, SaveOnAFullDisk,
                                          DiskFullCase{"RoomForAPart", 16 * 1024, false},
                                          DiskFullCase{"InPlaceNoRoomForTheCopy", 0, true},
                                          DiskFullCase{"InPlaceRoomForAPart", 16 * 1024, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(SaveFault, ReadOnlyTargetIsLeftAlone) {
   WriteFileBytes(Target(), kOldBytes);
@@ -155,8 +155,7 @@ TEST_F(SaveFault, ReadOnlyTargetIsLeftAlone) {
                            std::to_string(0444) + "; then " + Saved());
 }
 
-struct ReadOnlyDirectoryCase {
-  const char* name;
+struct ReadOnlyDirectoryCase : NamedCase {
   int fileBits;  // -1: no file yet
   std::string outcome;
 };
@@ -214,10 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
                               "Save gave 0; the file holds other bytes; the directory holds " +
                                   Because(FileProblem::kDirectoryNotWritable) + "; then " +
                                   Saved() + "; the copy was none; the cache holds "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
-struct ImmutableCase {
-  const char* name;
+struct ImmutableCase : NamedCase {
   bool directory;  // the directory is immutable, otherwise the target
   std::string firstSave;
 };
@@ -244,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Kernel, SaveToAnImmutable,
                                                        Unchanged() +
                                                            Because(FileProblem::kFileReadOnly)},
                                          ImmutableCase{"Directory", true, Saved()}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // A table small enough for the stream's buffer: every write succeeds, and the full disk shows
 // only when the buffer is flushed.
@@ -305,8 +303,7 @@ TEST_F(SaveFault, ReadOnlyMountKeepsTheOldFile) {
                Unchanged() + Because(FileProblem::kReadOnlyFileSystem) + "; then " + Saved());
 }
 
-struct CallFaultCase {
-  const char* name;
+struct CallFaultCase : NamedCase {
   FaultyCall call;
   int nth;  // which call of it in one Save fails
   int error;
@@ -356,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
         CallFaultCase{"FsyncOfTheDirectory", FaultyCall::kFsync, 2, EIO,
                       "Save gave 0; the file holds the new bytes; the directory holds userdef.txt" +
                           Because(FileProblem::kInputOutputError)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A file with a second name is written in place, after a synced copy of its old contents.
 class SaveInPlace : public SaveFault {
@@ -375,8 +372,7 @@ class SaveInPlace : public SaveFault {
   }
 };
 
-struct InPlaceFaultCase {
-  const char* name;
+struct InPlaceFaultCase : NamedCase {
   FaultyCall call;
   int nth;  // which call of it in one Save fails
   int error;
@@ -411,10 +407,9 @@ INSTANTIATE_TEST_SUITE_P(
                     InPlaceFaultCase{"WritingTheNewContents", FaultyCall::kPwrite, 2, ENOSPC},
                     InPlaceFaultCase{"FlushingTheNewContents", FaultyCall::kPwrite, 3, ENOSPC},
                     InPlaceFaultCase{"FsyncOfTheNewContents", FaultyCall::kFsync, 3, EIO}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
-struct RestoreFaultCase {
-  const char* name;
+struct RestoreFaultCase : NamedCase {
   FaultyCall call;
   int nth;  // this call of it and every later one in the Save fail
   const char* fileHolds;
@@ -449,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreFaultCase{"WritingTheNewContents", FaultyCall::kPwrite, 2, "other bytes"},
         // Put back but not known to be on disk, so the copy is kept as well.
         RestoreFaultCase{"FsyncOfTheNewContents", FaultyCall::kFsync, 3, "the old bytes"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Runs a Save of `table` to `target` in a forked child, with `arm` making its faults first,
 // and tells how the child ended: "killed", "saved" or "not saved".
@@ -469,8 +464,7 @@ std::string SaveInChild(CPhraseTable& table, const std::string& target,
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "saved" : "not saved";
 }
 
-struct KillCase {
-  const char* name;
+struct KillCase : NamedCase {
   bool unnamedFiles;  // whether the file system is to offer files without a name
   bool secondLink;    // the file has a second name, so Save writes it in place
   FaultyCall call;    // the Save is killed just before its first call of this
@@ -512,7 +506,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KillCase{"InPlaceWhileWriting", true, true, FaultyCall::kPwrite, 3,
                              "second.txt tarnel-old-contents-* userdef.txt",
                              "second.txt tarnel-old-contents-* userdef.txt"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Runs a Save of `table` to `target` in a forked child that stops at its first fsync, with
 // its new file written and its lock held, and waits there until Resume; with `namedFiles`
@@ -599,8 +593,7 @@ TEST_F(SaveFault, SecondOfTwoConcurrentSavesFindsTheFileChanged) {
   }
 }
 
-struct MovedDirectoryCase {
-  const char* name;
+struct MovedDirectoryCase : NamedCase {
   bool unnamedFiles;
   bool secondLink;
 };
@@ -636,7 +629,7 @@ INSTANTIATE_TEST_SUITE_P(Kernel, SaveWhileTheDirectoryMoves,
                          testing::Values(MovedDirectoryCase{"UnnamedFile", true, false},
                                          MovedDirectoryCase{"NamedFile", false, false},
                                          MovedDirectoryCase{"InPlace", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(SaveFault, DirectoryNamedLikeTheTargetIsLeftAlone) {
   ASSERT_EQ(mkdir(Target().c_str(), 0755), 0);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "table_contents.h"
+#include "tests/named_case.h"
 
 namespace {
 
@@ -15,8 +16,7 @@ int32_t DoubleByteLength(const char* text, int32_t remaining) {
   return static_cast<unsigned char>(text[0]) >= 0x81 && remaining >= 2 ? 2 : 1;
 }
 
-struct ContainsCase {
-  const char* name;
+struct ContainsCase : NamedCase {
   std::string text;
   std::string searched;
   bool matchCase;
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                      DoubleByteLength},
         ContainsCase{"SecondByteOfTheTextExactly", "\244A", "x\244A", false, true,
                      DoubleByteLength}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(TextMatcher, MatchesTheCompOrThePhrase) {
   CPhraseTable table;

@@ -18,6 +18,7 @@
 #include "phrases/skipped_lines.h"
 #include "table_contents.h"
 #include "test_files.h"
+#include "tests/named_case.h"
 
 namespace {
 
@@ -78,8 +79,7 @@ std::unique_ptr<CPhraseTable> TableHolding(const std::vector<std::string>& comps
   return table;
 }
 
-struct FileCase {
-  const char* name;
+struct FileCase : NamedCase {
   std::string file;
   std::vector<std::string> present;  // comps in the table before the load
 };
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         FileCase{"TextBehindCtrlZOnARefusedLine", "b = 1\na = 2\nb = 3\x1a tail\nc = 4\n", {}},
         FileCase{"TextBehindCtrlZOnATakenLine", "b = 1\na = 2\x1a tail\n", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Random files with repeats, comments, bad and blank lines, loaded into tables holding
 // entries.

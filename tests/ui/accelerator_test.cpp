@@ -1,4 +1,5 @@
 #include "platform/accelerator.h"
+#include "tests/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,7 @@ constexpr platform::AcceleratorEntry kEntries[] = {
 };
 constexpr platform::AcceleratorTable kTable{1, kEntries};
 
-struct MatchCase {
-  const char* name;
+struct MatchCase : NamedCase {
   platform::KeyPress press;
   int command;  // 0: no entry matches
 };
@@ -47,6 +47,6 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"ControlScopeOnItsControl", {platform::kKeyDelete, 0, kIdList, false}, 4},
         MatchCase{"ControlScopeElsewhere", {platform::kKeyDelete, 0, kIdEdit, true}, 0},
         MatchCase{"AKeyNoTableCanName", {0, kModifierCtrl, kIdList, false}, 0}),
-    [](const testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dialog_window.h"
+#include "tests/named_case.h"
 #include "tests/ui/test_application.h"
 
 namespace {
@@ -144,8 +145,7 @@ TEST_F(DialogTest, TheCloseBoxEndsTheDialogWithCancel) {
   EXPECT_EQ(dialog.Window()->result(), platform::kIdCancel);
 }
 
-struct KeyCase {
-  const char* name;
+struct KeyCase : NamedCase {
   int focus;
   Qt::Key key;
   Qt::KeyboardModifiers modifiers;
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"DeleteOnAnotherControlIsNoCommand", kIdDefault, Qt::Key_Delete, Qt::NoModifier,
                 nullptr, "ab"},
         KeyCase{"APlainLetterIsNoCommand", kIdOther, Qt::Key_S, Qt::NoModifier, nullptr, "ab"}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(DialogTest, ReadingABoxNeverCutsACharacterInHalf) {
   dialog.Write("ab\xE4\xB8\xAD");  // "ab" and a three-byte character

@@ -9,6 +9,7 @@
 
 #include "phrases/text_encoding.h"
 #include "platform/text_conversion.h"
+#include "tests/named_case.h"
 #include "tests/ui/main_dialog_fixture.h"
 
 namespace {
@@ -29,8 +30,7 @@ std::vector<QString> PhrasesOf(const std::string& utf8) {
   return phrases;
 }
 
-struct FixtureCase {
-  const char* name;
+struct FixtureCase : NamedCase {
   const char* file;
   const char* text;  // the same phrases in UTF-8
   // A new phrase, typed, and its bytes in the file's encoding: "新词" in simplified or
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "\xE6\x96\xB0\xE8\xA9\x9E", "\xB7\x73\xB5\xFC"},
                     FixtureCase{"Utf8", "utf8.txt", "simplified.utf8.txt",
                                 "\xE6\x96\xB0\xE8\xAF\x8D", "\xE6\x96\xB0\xE8\xAF\x8D"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // The stand-in the boxes show for a byte that begins no character of the file's encoding.
 QString StandIn(unsigned char byte) {
@@ -87,8 +87,7 @@ QString StandIn(unsigned char byte) {
   return QString::fromUcs4(&code, 1);
 }
 
-struct StandInCase {
-  const char* name;
+struct StandInCase : NamedCase {
   const char* fixture;
   TextEncoding encoding;
   const char* bad;  // two bytes that begin no character of the encoding
@@ -149,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(StandInCase{"Utf8", "utf8.txt", TextEncoding::kUtf8, "\x80\xFF"},
                     StandInCase{"Gbk", "gbk.txt", TextEncoding::kGb18030, "\x80\xFF"},
                     StandInCase{"Big5", "big5.txt", TextEncoding::kBig5, "\xFE\xFF"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A stand-in takes the one byte it stands for: a box of 1000 of them is full, and one fewer
 // leaves room for one byte of text.
@@ -228,8 +227,7 @@ TEST_F(MainDialogTest, AnUntouchedPhraseWithALoneCrIsGivenBackAsItIs) {
   EXPECT_EQ(messages, std::vector<QString>{Message(kIdsPhraseNotKeepable)});
 }
 
-struct RefusalCase {
-  const char* name;
+struct RefusalCase : NamedCase {
   const char* text;       // typed or pasted, UTF-8
   const char* character;  // the one the message names
   const char* code;
@@ -273,10 +271,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"Emoji", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", "U+1F600"},
                     RefusalCase{"PasteHoldingOne", "\xE4\xB8\xAD\xE8\xBF\x99\xE4\xB8\xAD",
                                 "\xE8\xBF\x99", "U+8FD9"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
-struct LimitCase {
-  const char* name;
+struct LimitCase : NamedCase {
   const char* file;  // "" for none, else a fixture
   int box;
   QString before;  // the box's text, the cursor after its first `cursor` characters
@@ -342,6 +339,6 @@ INSTANTIATE_TEST_SUITE_P(
                               kSmile.repeated(300), false, "a" + kSmile.repeated(249)},
                     LimitCase{"PhraseTypedCjkBig5", "big5.txt", kIdPhraseEdit, QString(999, 'p'),
                               999, kZhong, true, QString(999, 'p')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/named_case.h"
 #include "tests/ui/main_dialog_fixture.h"
 
 namespace {
@@ -156,8 +157,7 @@ TEST_F(ChangesTest, CtrlSSavesFromAnywhere) {
 
 enum class Change { kAdd, kModify, kModifyAfterQuestion, kDel, kDeleteKey, kRemoveAll };
 
-struct UndoCase {
-  const char* name;
+struct UndoCase : NamedCase {
   Change change;
   const char* rowsAfter;
   const char* selectedAfterUndo;  // the entry concerned, or "none" when it is not there
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         UndoCase{"Del", Change::kDel, "ab=first xyz=third", "abc", "none"},
         UndoCase{"DeleteKey", Change::kDeleteKey, "ab=first xyz=third", "abc", "none"},
         UndoCase{"RemoveAll", Change::kRemoveAll, "", "none", "none"}),
-    [](const testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(ChangesTest, UndoGoesBackOneChangeAtATimeAndANewChangeDropsWhatWasUndone) {
   OpenWith(kSampleTable);
@@ -281,8 +281,7 @@ TEST_F(ChangesTest, InABoxTheUndoKeysAreTheBoxsOwnAndOnAButtonTheTables) {
 // without changes.
 enum class Closing { kEscape, kCloseBox };
 
-struct CloseCase {
-  const char* name;
+struct CloseCase : NamedCase {
   bool change;
   const char* answer;  // null when no question may come
   Closing closing;
@@ -327,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CloseCase{"Cancel", true, "Cancel", Closing::kEscape, false, false},
                     CloseCase{"CloseBoxSave", true, "Save", Closing::kCloseBox, true, true},
                     CloseCase{"CloseBoxCancel", true, "Cancel", Closing::kCloseBox, false, false}),
-    [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(ChangesTest, AFailedSaveBehindTheQuestionKeepsTheWindowOpen) {
   // A directory where the file should be: it can be neither read nor replaced.

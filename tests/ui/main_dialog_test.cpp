@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "tests/named_case.h"
 #include "tests/phrases/call_faults.h"
 #include "tests/ui/main_dialog_fixture.h"
 
@@ -63,8 +64,7 @@ TEST_F(MainDialogTest, TypingStopsAtTheLongestCompAndPhraseAddTakes) {
   EXPECT_EQ(Cell(0, 1), std::string(1000, 'p'));
 }
 
-struct RefusedAdd {
-  const char* name;
+struct RefusedAdd : NamedCase {
   const char* comp;
   const char* phrase;
   int message;
@@ -94,10 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedAdd{"CompStartingWithADot", ".ab", "phrase", kIdsInputError},
                     RefusedAdd{"CompWithABlank", "a b", "phrase", kIdsInputError},
                     RefusedAdd{"CompOfAnotherScript", "\xE4\xB8\xAD", "phrase", kIdsInputError}),
-    [](const testing::TestParamInfo<RefusedAdd>& info) { return std::string(info.param.name); });
+    CaseName());
 
-struct PastedPhrase {
-  const char* name;
+struct PastedPhrase : NamedCase {
   const char* text;
   int message;  // the one that tells why
 };
@@ -139,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PastedPhrase{"CtrlZ", "x\x1ay", kIdsPhraseNotKeepable},
                     PastedPhrase{"LeadingBlanks", "  two leading", kIdsPhraseBeginsWithBlank},
                     PastedPhrase{"LeadingTab", "\tx", kIdsPhraseBeginsWithBlank}),
-    [](const testing::TestParamInfo<PastedPhrase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(MainDialogTest, AddOfAPresentCompAsksAndCancelChangesNothing) {
   OpenWith(kSampleTable);

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/named_case.h"
 #include "tests/ui/main_dialog_fixture.h"
 
 namespace {
 
-struct MergeCase {
-  const char* name;
+struct MergeCase : NamedCase {
   // The editor's steps, blank-separated: "+comp=phrase" Add, "~comp=phrase" Modify,
   // "-comp" Del, "!" RemoveAll, "<" Undo, "s" Save (before the other program's).
   const char* edits;
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"ConflictsAreAskedOnceWithTheirCountAndTheFirst", "~ab=mine +zz=mine ~xyz=mine",
                   "ab=theirs xyz=mine zz=theirs", "Keep the File's", 2, "ab",
                   "ab=theirs xyz=mine zz=theirs"}),
-    [](const testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(MergeTest, CancelOfTheConflictsSavesNothingAndKeepsTheList) {
   OpenWith(kSampleTable);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "phrases/phrase_table.h"
+#include "tests/named_case.h"
 #include "tests/phrases/call_faults.h"
 #include "tests/ui/main_dialog_fixture.h"
 #include "ui/save_questions.h"
@@ -153,8 +154,7 @@ TEST_F(SaveQuestionsTest, UnreadableFileIsToldAtStartAndAskedAtSave) {
   EXPECT_EQ(replaceable, table.m_fileIdentity);
 }
 
-struct DroppedLinesCase {
-  const char* name;
+struct DroppedLinesCase : NamedCase {
   const char* file;
   int question;
   std::vector<const char*> arguments;  // the count (when more than one) and the first line
@@ -194,8 +194,6 @@ INSTANTIATE_TEST_SUITE_P(
                          "ab = first\r\nab = again\r\nNot an entry\r\n\r\nabc = second\r\n# n\r\n",
                          kIdsSaveDropsLines,
                          {"3", "2"}}),
-    [](const testing::TestParamInfo<DroppedLinesCase>& info) {
-      return std::string(info.param.name);
-    });
+    CaseName());
 
 }  // namespace

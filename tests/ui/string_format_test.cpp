@@ -1,4 +1,5 @@
 #include "platform/string_format.h"
+#include "tests/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,7 @@
 
 namespace {
 
-struct FormatCase {
-  const char* name;
+struct FormatCase : NamedCase {
   const char* text;
   std::vector<const char*> arguments;
   const char* formatted;
@@ -40,6 +40,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "\xE2\x80\x9C%1\xE2\x80\x9D",
                    {"\xE4\xB8\xAD"},
                    "\xE2\x80\x9C\xE4\xB8\xAD\xE2\x80\x9D"}),
-    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/text_conversion.h"
+#include "tests/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,7 @@
 
 namespace {
 
-struct CopyCase {
-  const char* name;
+struct CopyCase : NamedCase {
   const char* text;  // UTF-8
   int size;
   const char* expected;
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CopyCase{"TwoByteCharacterCut", "a\xC3\xA9z", 3, "a"},
                     CopyCase{"FourByteCharacterCut", "\xF0\x9F\x98\x80!", 4, ""},
                     CopyCase{"SizeOneGivesEmptyText", "abc", 1, ""}),
-    [](const testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(TextFromBytesTest, TakesTheGivenLengthOrUpToTheNul) {
   EXPECT_EQ(platform::TextFromBytes("abcdef", 3), QStringLiteral("abc"));
@@ -55,8 +55,7 @@ TEST(TextFromBytesTest, TakesTheGivenLengthOrUpToTheNul) {
 
 namespace {
 
-struct EncodeCase {
-  const char* name;
+struct EncodeCase : NamedCase {
   const char* encoding;
   const char* text;  // UTF-8
   int maxBytes;
@@ -98,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "\xE4\xB8\xAD", 1, 0},
         EncodeCase{"UnknownEncodingIsUtf8", "no-such-encoding", "\xE4\xB8\xAD", 5, "\xE4\xB8\xAD",
                    1, 0}),
-    [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(TextCodecToText, ShowsEachByteThatBeginsNoCharacterAsAReplacement) {
   const struct {

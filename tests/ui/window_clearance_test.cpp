@@ -1,4 +1,5 @@
 #include "ui/window_clearance.h"
+#include "tests/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,7 @@ namespace {
 using platform::Point;
 using platform::Rect;
 
-struct ClearanceCase {
-  const char* name;
+struct ClearanceCase : NamedCase {
   Rect window;
   Rect area;
   std::optional<Point> place;
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         // the top as at the bottom, and the top is nearer.
         ClearanceCase{"NoRoomAnywhereCoversTheLeast", {800, 300, 1200, 450}, {0, 130, 1920, 980},
                       Point{800, 30}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 // clang-format on
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "platform/window_placement.h"
+#include "tests/named_case.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct PlacementCase {
-  const char* name;
+struct PlacementCase : NamedCase {
   QSize wanted;
   QSize frame;
   QRect available;
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {328, 278}, {400, 300}},
         PlacementCase{"ThenStartAgainAtTheCentre", {400, 300}, {0, 0}, {0, 0, 800, 600}, 5,
                       {200, 150}, {400, 300}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 // clang-format on
 
 }  // namespace
