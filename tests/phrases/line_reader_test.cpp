@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "phrases/phrase_table.h"
 #include "test_files.h"
 #include "tests/named_case.h"
 
@@ -12,8 +13,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr int kLoaderBufferSize = 1100;
-const std::string k1099(1099, 'x');
+// Load's buffer: a piece of a line and the NUL.
+constexpr int kLoaderBufferSize = CPhraseTable::kLinePieceBytes + 1;
+const std::string kOnePiece(CPhraseTable::kLinePieceBytes, 'x');
 
 struct ReaderCase : NamedCase {
   std::string bytes;
@@ -72,11 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "a\r\x1a"
                    "b",
                    {"a\r"}},
-        ReaderCase{"Line1099ThenItsLineEnd", k1099 + "\r\n" + "b\n", {k1099, "", "b"}},
-        ReaderCase{"Line1098WithCrLf", k1099.substr(1) + "\r\nb\n", {k1099.substr(1), "b"}},
-        ReaderCase{"Line1100InTwoPieces", k1099 + "y\n", {k1099, "y"}},
-        ReaderCase{"LongLineInPieces", k1099 + k1099 + "tail\r\n", {k1099, k1099, "tail"}},
-        ReaderCase{"PieceStartingWithCommentIsSkipped", k1099 + "#tail\nb\n", {k1099, "b"}},
+        ReaderCase{"AWholePieceThenItsLineEnd", kOnePiece + "\r\n" + "b\n", {kOnePiece, "", "b"}},
+        ReaderCase{"AByteShortOfAPieceWithCrLf",
+                   kOnePiece.substr(1) + "\r\nb\n",
+                   {kOnePiece.substr(1), "b"}},
+        ReaderCase{"AByteOverAPieceInTwoPieces", kOnePiece + "y\n", {kOnePiece, "y"}},
+        ReaderCase{
+            "LongLineInPieces", kOnePiece + kOnePiece + "tail\r\n", {kOnePiece, kOnePiece, "tail"}},
+        ReaderCase{"PieceStartingWithCommentIsSkipped", kOnePiece + "#tail\nb\n", {kOnePiece, "b"}},
         ReaderCase{
             "CommentZeroSkipsNothing", std::string("#a\n\0b\nc\n", 8), {"#a", "", "c"}, '\0'},
         ReaderCase{"ByteOrderMarkPassedOver",
@@ -104,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The reader reads the file ahead in large runs: a CR LF pair, a long line or the CR at the end
 // of the file must read the same wherever such a run happens to end.
 TEST(LineReaderRuns, LineEndsAcrossPowerOfTwoOffsets) {
-  // A line as ReadLine hands it out: in pieces of 1099 bytes.
+  // A line as ReadLine hands it out: in pieces of kLinePieceBytes.
   const auto addPieces = [](Lines& lines, const std::string& line) {
     for (size_t i = 0; i < line.size(); i += kLoaderBufferSize - 1) {
       lines.push_back(line.substr(i, kLoaderBufferSize - 1));

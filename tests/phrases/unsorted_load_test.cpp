@@ -42,7 +42,7 @@ Outcome LoadOneByOne(CPhraseTable& table, const std::string& path) {
   CSkippedLines skipped;
   reader.NotePassedOverLinesIn(&skipped);
   reader.SkipByteOrderMark();
-  char line[1100];
+  char line[CPhraseTable::kLinePieceBytes + 1];
   int32_t taken = 0;
   while (reader.ReadLine(line, sizeof(line)) != nullptr) {
     PhraseEntry entry;
