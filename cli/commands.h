@@ -36,8 +36,20 @@ int RunDel(const CommonOptions& common, const std::string& comp, const ToolStrea
 struct MergeOptions {
   std::vector<std::string> sources;
   bool preferTheirs = false;
+  // Also the conflict copies a file synchroniser left beside the phrase file.
+  bool conflictCopies = false;
 };
 int RunMerge(const CommonOptions& common, const MergeOptions& options, const ToolStreams& streams);
+
+// Three versions of one phrase file: their changes since the base are put into ours, which is
+// saved; a comp both changed otherwise keeps ours and is a conflict.
+struct Merge3Options {
+  std::string base;
+  std::string ours;
+  std::string theirs;
+};
+int RunMerge3(const CommonOptions& common, const Merge3Options& options,
+              const ToolStreams& streams);
 
 struct ExportOptions {
   PhraseFormat format = PhraseFormat::kFcitx5;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/conflict_copies.h"
 #include "cli/display_text.h"
 #include "cli/exit_status.h"
 #include "cli/file_bytes.h"
@@ -48,11 +49,23 @@ int Finish(PhraseFileSession& session, const TableMerge& merge, bool force,
 }  // namespace
 
 int RunMerge(const CommonOptions& common, const MergeOptions& options, const ToolStreams& streams) {
+  if (options.sources.empty() && !options.conflictCopies) {
+    ReportError(streams, "merge", "name the files to take entries from, or --conflict-copies");
+    return kExitFailure;
+  }
   PhraseFileSession session(common.file, common.encoding, streams);
   if (!session.Open(PhraseFileSession::Missing::kIsEmpty)) return kExitFailure;
+  std::vector<std::string> sources = options.sources;
+  if (options.conflictCopies) {
+    const std::vector<std::string> copies = ConflictCopiesOf(session.SavePath());
+    if (copies.empty()) {
+      WriteText(streams.out, session.SavePath() + ": no conflict copies beside it\n");
+    }
+    sources.insert(sources.end(), copies.begin(), copies.end());
+  }
   // Every other file is read before anything changes, so one that cannot be read stops all.
   std::vector<std::unique_ptr<PhraseFileSession>> others;
-  for (const std::string& source : options.sources) {
+  for (const std::string& source : sources) {
     // Each in the encoding its own bytes tell.
     others.push_back(std::make_unique<PhraseFileSession>(source, "auto", streams));
     if (!others.back()->Open(PhraseFileSession::Missing::kIsError)) return kExitFailure;

@@ -25,6 +25,7 @@ struct CommandLine {
   std::string phrase;
   bool replace = false;
   MergeOptions merge;
+  Merge3Options merge3;
   ExportOptions exportTo;
   ImportOptions import;
   std::string prefer = "ours";
@@ -93,9 +94,20 @@ void DefineCommands(CLI::App& app, CommandLine* line) {
   AddForce(del, line);
 
   CLI::App* merge = app.add_subcommand("merge", "Take in the entries of other phrase files");
-  merge->add_option("OTHER", line->merge.sources, "Phrase files to take entries from")->required();
+  merge->add_option("OTHER", line->merge.sources, "Phrase files to take entries from");
+  merge->add_flag("--conflict-copies", line->merge.conflictCopies,
+                  "Also the conflict copies that a file synchroniser left beside the phrase file");
   AddPrefer(merge, line);
   AddForce(merge, line);
+
+  CLI::App* merge3 = app.add_subcommand(
+      "merge3",
+      "Merge three versions of the phrase file entry by entry, into OURS (a merge driver)");
+  merge3->add_option("BASE", line->merge3.base, "The version both sides began from")->required();
+  merge3->add_option("OURS", line->merge3.ours, "Our version, which gets their changes")
+      ->required();
+  merge3->add_option("THEIRS", line->merge3.theirs, "Their version")->required();
+  AddForce(merge3, line);
 
   CLI::App* exportTo = app.add_subcommand("export", "Write the entries in another format");
   exportTo->add_option("--to", line->exportFormat, "The format")
@@ -160,6 +172,7 @@ int RunCommand(const CLI::App& app, CommandLine& line, const ToolStreams& stream
   if (name == "set") return RunSet(line.common, line.comp, line.phrase, streams);
   if (name == "del") return RunDel(line.common, line.comp, streams);
   if (name == "merge") return RunMerge(line.common, line.merge, streams);
+  if (name == "merge3") return RunMerge3(line.common, line.merge3, streams);
   if (name == "export") return RunExport(line.common, line.exportTo, streams);
   if (name == "convert") {
     return RunConvert(line.common, line.convertFrom, line.convertTo, streams);

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "phrases/encoding_detector.h"
+#include "phrases/entry_merge.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "res/resource_ids.h"
 #include "ui/about_dlg.h"
-#include "ui/file_merge.h"
 
 using platform::MessageBoxStyle;
 using platform::ShowMessageBox;
@@ -186,15 +186,15 @@ CMainDlg::WriteOutcome CMainDlg::MergeAndSave() {
   // A file gone meanwhile merges as an empty one: the other program removed every entry.
   CPhraseTable merged;
   merged.Load(m_fileLocation.savePath.c_str());
-  const std::vector<UndoHistory::NetChange> changes = m_history.ChangesSinceSaved();
-  std::vector<UndoHistory::NetChange> conflicts;
-  bool complete = MergeChanges(merged, changes, conflicts);
-  if (complete && !conflicts.empty()) {
+  const std::vector<EntryChange> changes = m_history.ChangesSinceSaved();
+  EntryMerge merge = MergeChanges(merged, changes);
+  bool complete = merge.complete;
+  if (complete && !merge.conflicts.empty()) {
     const CSaveQuestions::ConflictAnswer answer =
-        CSaveQuestions::AskConflicts(conflicts.size(), conflicts.front().comp);
+        CSaveQuestions::AskConflicts(merge.conflicts.size(), merge.conflicts.front().comp);
     if (answer == CSaveQuestions::ConflictAnswer::kCancel) return WriteOutcome::kNotWritten;
     if (answer == CSaveQuestions::ConflictAnswer::kKeepMine) {
-      complete = TakeEditorsSide(merged, conflicts);
+      complete = TakeChanges(merged, merge.conflicts);
     }
   }
   if (!complete) {

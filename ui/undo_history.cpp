@@ -4,7 +4,7 @@
 #include <map>
 #include <utility>
 
-#include "ui/entry_bytes.h"
+#include "phrases/entry_bytes.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ std::vector<UndoHistory::PathStep> UndoHistory::StepsToSaved() const {
   return steps;
 }
 
-std::vector<UndoHistory::NetChange> UndoHistory::ChangesSinceSaved() {
+std::vector<EntryChange> UndoHistory::ChangesSinceSaved() {
   // Each comp's saved phrase is what the last step that touches it on the way to the saved
   // state leaves; a RemoveAll on the way decides every comp that no later step touches.
   std::map<std::string, std::optional<std::string>> saved;
@@ -158,11 +158,11 @@ std::vector<UndoHistory::NetChange> UndoHistory::ChangesSinceSaved() {
     saved.try_emplace(change.comp, present ? std::optional<std::string>(phrase) : std::nullopt);
   }
 
-  std::map<std::string, NetChange> changes;
+  std::map<std::string, EntryChange> changes;
   const auto compare = [&](const std::string& comp, std::optional<std::string> before) {
     std::optional<std::string> now = PhraseIn(m_table, comp);
     if (now != before)
-      changes.try_emplace(comp, NetChange{comp, std::move(before), std::move(now)});
+      changes.try_emplace(comp, EntryChange{comp, std::move(before), std::move(now)});
   };
   for (auto& [comp, phrase] : saved) compare(comp, phrase);
   if (restDecided) {
@@ -177,7 +177,7 @@ std::vector<UndoHistory::NetChange> UndoHistory::ChangesSinceSaved() {
       if (!decided) compare(comp, std::nullopt);
     }
   }
-  std::vector<NetChange> result;
+  std::vector<EntryChange> result;
   result.reserve(changes.size());
   for (auto& [comp, change] : changes) result.push_back(std::move(change));
   return result;

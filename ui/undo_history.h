@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "phrases/entry_merge.h"
 #include "phrases/phrase_table.h"
 
 // The phrase table's changes since Load, made through this history so that they can be
@@ -46,15 +47,10 @@ class UndoHistory {
   // Whether the table is as it was last saved or loaded.
   bool IsAtSavedState() const;
 
-  // A comp whose entry differs between the state last saved or loaded and the table now.
-  struct NetChange {
-    std::string comp;
-    std::optional<std::string> saved;  // its phrase at the saved state; none when absent
-    std::optional<std::string> now;    // its phrase in the table now; none when absent
-  };
   // What the changes since the state last saved or loaded came to, one change a comp, in comp
-  // order, the exact bytes of every phrase included; undone changes count as not made.
-  std::vector<NetChange> ChangesSinceSaved();
+  // order, from the phrase at the saved state to the one in the table now, the exact bytes of
+  // every phrase included; undone changes count as not made.
+  std::vector<EntryChange> ChangesSinceSaved();
   // Forgets every change: the table as it is now is the saved state, with nothing to undo.
   void Restart();
 

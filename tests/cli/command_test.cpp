@@ -292,6 +292,97 @@ TEST_F(CommandTest, Merge) {
            kPhrases);
 }
 
+// The copies a file synchroniser leaves beside the phrase file are merged as named files are;
+// files that only look alike are not.
+TEST_F(CommandTest, MergeTakesTheConflictCopiesBesideTheFile) {
+  WriteFile("userdef.sync-conflict-20261224-101010-ABCDEFG.txt", "aa = from one\r\n");
+  WriteFile("userdef (laptop's conflicted copy 2026-12-24).txt", "bb = from two\r\n");
+  WriteFile("userdef_conflict-20261224-101010.txt", "cc = from three\r\nty = thanks\r\n");
+  for (const char* decoy : {"userdef.txt.bak", "userdef (copy).txt", "userdefs.sync-conflict-1.txt",
+                            "userdef.sync-conflict-1.mb"}) {
+    WriteFile(decoy, "zz = not a copy\r\n");
+  }
+  const std::vector<std::string> merge = {"merge", "--file", "userdef.txt", "--conflict-copies"};
+  RunCases({{"Copies", merge, 1,
+             "userdef (laptop's conflicted copy 2026-12-24).txt: added bb = from two\n"
+             "userdef.sync-conflict-20261224-101010-ABCDEFG.txt: added aa = from one\n"
+             "userdef_conflict-20261224-101010.txt: added cc = from three\n"
+             "userdef_conflict-20261224-101010.txt: conflict over ty: kept \"thank you\", not "
+             "\"thanks\"\n"
+             "userdef.txt: 3 added, 0 replaced, 1 conflict; saved\n",
+             "", "aa = from one\r\nbb = from two\r\ncc = from three\r\nty = thank you\r\n"}},
+           "ty = thank you\r\n");
+  RunCases({{"NoCopies",
+             {"merge", "--file", "elsewhere.txt", "--conflict-copies"},
+             0,
+             "elsewhere.txt: no conflict copies beside it\n"
+             "elsewhere.txt: 0 added, 0 replaced, 0 conflicts; nothing to change\n",
+             "",
+             kPhrases},
+            {"NothingToMerge",
+             {"merge", "--file", "userdef.txt"},
+             2,
+             "",
+             "tarnel-phrases: merge: name the files to take entries from, or --conflict-copies\n",
+             kPhrases}},
+           kPhrases);
+}
+
+// Their changes since the base go into ours, the phrase file; comps both sides changed
+// otherwise keep ours and are each told.
+TEST_F(CommandTest, Merge3) {
+  // From kPhrases: abd modified, hw deleted, new added; ty and zh changed as ours did not.
+  WriteFile("base.txt", kPhrases);
+  WriteFile("theirs.txt",
+            "abc = alpha beta\r\nabd = ALPHA DELTA\r\nnew = theirs\r\nty = thanks\r\n"
+            "zh = hi\r\n");
+  const std::string oursBefore =
+      "abc = alpha beta\r\nabd = Alpha Delta\r\nhw = hello, world\r\nty = thank you!\r\n";
+  const std::string conflicts =
+      "userdef.txt: conflict over ty: kept \"thank you!\", not \"thanks\" (base \"thank you\")\n"
+      "userdef.txt: conflict over zh: kept none, not \"hi\" (base \"\xE4\xBD\xA0\xE5\xA5\xBD\")\n";
+  const std::string merged =
+      "abc = alpha beta\r\nabd = ALPHA DELTA\r\nnew = theirs\r\nty = thank you!\r\n";
+  const std::vector<std::string> merge3 = {"merge3", "base.txt", "userdef.txt", "theirs.txt"};
+  std::vector<std::string> forced = merge3;
+  forced.push_back("--force");
+  RunCases(
+      {
+          {"TakesTheirsAndKeepsOursInConflicts", merge3, 1,
+           conflicts + "userdef.txt: 3 taken from theirs.txt, 2 conflicts; saved\n", "", merged},
+          {"NothingToTake",
+           {"merge3", "base.txt", "userdef.txt", "base.txt"},
+           0,
+           "userdef.txt: 0 taken from base.txt, 0 conflicts; nothing to change\n",
+           "",
+           oursBefore},
+          {"AVersionMissing",
+           {"merge3", "none.txt", "userdef.txt", "theirs.txt"},
+           2,
+           "",
+           "tarnel-phrases: none.txt: cannot open: No such file or directory\n",
+           oursBefore},
+          {"NotBesideFile",
+           {"merge3", "--file", "other.txt", "base.txt", "userdef.txt", "theirs.txt"},
+           2,
+           "",
+           "tarnel-phrases: other.txt: merge3 writes OURS; --file has no place beside it\n",
+           oursBefore},
+      },
+      oursBefore);
+  // Ours with a line that is no entry: saved only when forced, as every change of the file.
+  const std::string withNote = "# note\r\n" + oursBefore;
+  RunCases({{"LinesDroppedOnlyWhenForced", merge3, 1,
+             conflicts + "userdef.txt: 3 taken from theirs.txt, 2 conflicts; not saved\n",
+             "tarnel-phrases: userdef.txt: not saved: 1 line of the file, the first at line 1, is "
+             "no entry and would be left out (tarnel-phrases check shows them); --force saves all "
+             "the same\n",
+             withNote},
+            {"Forced", forced, 1,
+             conflicts + "userdef.txt: 3 taken from theirs.txt, 2 conflicts; saved\n", "", merged}},
+           withNote);
+}
+
 // Where the editor asks before saving over the file it read, the command line refuses unless
 // told --force.
 TEST_F(CommandTest, SavingRefusesToDropLinesUnlessForced) {
@@ -351,7 +442,7 @@ TEST_F(CommandTest, UsageHelpAndVersion) {
   EXPECT_EQ(result.out, "tarnel-phrases (Tarnel Demo App) 1.0.0.1\n");
   EXPECT_EQ(result.status, 0);
   for (const char* command :
-       {"check", "list", "get", "add", "set", "del", "merge", "export", "import"}) {
+       {"check", "list", "get", "add", "set", "del", "merge", "merge3", "export", "import"}) {
     result = RunTool({command, "--help"});
     EXPECT_EQ(result.status, 0) << command;
     EXPECT_NE(result.out.find(std::string("Usage: tarnel-phrases ") + command), std::string::npos)
