@@ -302,29 +302,28 @@ TEST_F(CommandTest, MergeTakesTheConflictCopiesBesideTheFile) {
                             "userdef.sync-conflict-1.mb"}) {
     WriteFile(decoy, "zz = not a copy\r\n");
   }
-  const std::vector<std::string> merge = {"merge", "--file", "userdef.txt", "--conflict-copies"};
-  RunCases({{"Copies", merge, 1,
-             "userdef (laptop's conflicted copy 2026-12-24).txt: added bb = from two\n"
-             "userdef.sync-conflict-20261224-101010-ABCDEFG.txt: added aa = from one\n"
-             "userdef_conflict-20261224-101010.txt: added cc = from three\n"
-             "userdef_conflict-20261224-101010.txt: conflict over ty: kept \"thank you\", not "
-             "\"thanks\"\n"
-             "userdef.txt: 3 added, 0 replaced, 1 conflict; saved\n",
-             "", "aa = from one\r\nbb = from two\r\ncc = from three\r\nty = thank you\r\n"}},
-           "ty = thank you\r\n");
-  RunCases({{"NoCopies",
-             {"merge", "--file", "elsewhere.txt", "--conflict-copies"},
-             0,
-             "elsewhere.txt: no conflict copies beside it\n"
-             "elsewhere.txt: 0 added, 0 replaced, 0 conflicts; nothing to change\n",
-             "",
-             kPhrases},
-            {"NothingToMerge",
-             {"merge", "--file", "userdef.txt"},
-             2,
-             "",
-             "tarnel-phrases: merge: name the files to take entries from, or --conflict-copies\n",
-             kPhrases}},
+  RunCases(
+      {"merge", "--file", "userdef.txt"},
+      {{.name = "Copies",
+        .arguments = {"--conflict-copies"},
+        .out = "userdef (laptop's conflicted copy 2026-12-24).txt: added bb = from two\n"
+               "userdef.sync-conflict-20261224-101010-ABCDEFG.txt: added aa = from one\n"
+               "userdef_conflict-20261224-101010.txt: added cc = from three\n"
+               "userdef_conflict-20261224-101010.txt: conflict over ty: kept \"thank you\", "
+               "not \"thanks\"\n"
+               "userdef.txt: 3 added, 0 replaced, 1 conflict; saved\n",
+        .status = 1,
+        .fileAfter = "aa = from one\r\nbb = from two\r\ncc = from three\r\nty = thank you\r\n"},
+       {.name = "NothingToMerge",
+        .err = "tarnel-phrases: merge: name the files to take entries from, or "
+               "--conflict-copies\n",
+        .status = 2}},
+      "ty = thank you\r\n");
+  RunCases({"merge", "--file", "elsewhere.txt"},
+           {{.name = "NoCopies",
+             .arguments = {"--conflict-copies"},
+             .out = "elsewhere.txt: no conflict copies beside it\n"
+                    "elsewhere.txt: 0 added, 0 replaced, 0 conflicts; nothing to change\n"}},
            kPhrases);
 }
 
@@ -343,44 +342,41 @@ TEST_F(CommandTest, Merge3) {
       "userdef.txt: conflict over zh: kept none, not \"hi\" (base \"\xE4\xBD\xA0\xE5\xA5\xBD\")\n";
   const std::string merged =
       "abc = alpha beta\r\nabd = ALPHA DELTA\r\nnew = theirs\r\nty = thank you!\r\n";
-  const std::vector<std::string> merge3 = {"merge3", "base.txt", "userdef.txt", "theirs.txt"};
-  std::vector<std::string> forced = merge3;
-  forced.push_back("--force");
-  RunCases(
-      {
-          {"TakesTheirsAndKeepsOursInConflicts", merge3, 1,
-           conflicts + "userdef.txt: 3 taken from theirs.txt, 2 conflicts; saved\n", "", merged},
-          {"NothingToTake",
-           {"merge3", "base.txt", "userdef.txt", "base.txt"},
-           0,
-           "userdef.txt: 0 taken from base.txt, 0 conflicts; nothing to change\n",
-           "",
-           oursBefore},
-          {"AVersionMissing",
-           {"merge3", "none.txt", "userdef.txt", "theirs.txt"},
-           2,
-           "",
-           "tarnel-phrases: none.txt: cannot open: No such file or directory\n",
-           oursBefore},
-          {"NotBesideFile",
-           {"merge3", "--file", "other.txt", "base.txt", "userdef.txt", "theirs.txt"},
-           2,
-           "",
-           "tarnel-phrases: other.txt: merge3 writes OURS; --file has no place beside it\n",
-           oursBefore},
-      },
-      oursBefore);
+  RunCases({"merge3"},
+           {
+               {.name = "TakesTheirsAndKeepsOursInConflicts",
+                .arguments = {"base.txt", "userdef.txt", "theirs.txt"},
+                .out = conflicts + "userdef.txt: 3 taken from theirs.txt, 2 conflicts; saved\n",
+                .status = 1,
+                .fileAfter = merged},
+               {.name = "NothingToTake",
+                .arguments = {"base.txt", "userdef.txt", "base.txt"},
+                .out = "userdef.txt: 0 taken from base.txt, 0 conflicts; nothing to change\n"},
+               {.name = "AVersionMissing",
+                .arguments = {"none.txt", "userdef.txt", "theirs.txt"},
+                .err = "tarnel-phrases: none.txt: cannot open: No such file or directory\n",
+                .status = 2},
+               {.name = "NotBesideFile",
+                .arguments = {"--file", "other.txt", "base.txt", "userdef.txt", "theirs.txt"},
+                .err = "tarnel-phrases: other.txt: merge3 writes OURS; --file has no place "
+                       "beside it\n",
+                .status = 2},
+           },
+           oursBefore);
   // Ours with a line that is no entry: saved only when forced, as every change of the file.
-  const std::string withNote = "# note\r\n" + oursBefore;
-  RunCases({{"LinesDroppedOnlyWhenForced", merge3, 1,
-             conflicts + "userdef.txt: 3 taken from theirs.txt, 2 conflicts; not saved\n",
-             "tarnel-phrases: userdef.txt: not saved: 1 line of the file, the first at line 1, is "
-             "no entry and would be left out (tarnel-phrases check shows them); --force saves all "
-             "the same\n",
-             withNote},
-            {"Forced", forced, 1,
-             conflicts + "userdef.txt: 3 taken from theirs.txt, 2 conflicts; saved\n", "", merged}},
-           withNote);
+  RunCases({"merge3", "base.txt", "userdef.txt", "theirs.txt"},
+           {{.name = "LinesDroppedOnlyWhenForced",
+             .out = conflicts + "userdef.txt: 3 taken from theirs.txt, 2 conflicts; not saved\n",
+             .err = "tarnel-phrases: userdef.txt: not saved: 1 line of the file, the first at "
+                    "line 1, is no entry and would be left out (tarnel-phrases check shows "
+                    "them); --force saves all the same\n",
+             .status = 1},
+            {.name = "Forced",
+             .arguments = {"--force"},
+             .out = conflicts + "userdef.txt: 3 taken from theirs.txt, 2 conflicts; saved\n",
+             .status = 1,
+             .fileAfter = merged}},
+           "# note\r\n" + oursBefore);
 }
 
 // Where the editor asks before saving over the file it read, the command line refuses unless
