@@ -14,7 +14,18 @@
 
 namespace {
 
-using FormatTest = ToolTest;
+class FormatTest : public ToolTest {
+ protected:
+  // Runs import of `input` in `format` into a phrase file that is not there yet.
+  ToolResult ImportIntoANewFile(const char* format, const std::string& input,
+                                const std::vector<std::string>& extraArguments) {
+    std::remove(m_directory.File("userdef.txt").c_str());
+    WriteFile("in", input);
+    std::vector<std::string> arguments{"import", "--file", "userdef.txt", "--from", format, "in"};
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    return RunTool(arguments);
+  }
+};
 
 // Entries that some formats cannot carry, as the editor saves them.
 const std::string kHardPhrases =
@@ -311,12 +322,7 @@ TEST_F(FormatTest, ImportTellsEachRecordThatMakesNoEntry) {
   };
   for (const ImportCase& row : cases) {
     SCOPED_TRACE(row.name);
-    std::remove(m_directory.File("userdef.txt").c_str());
-    WriteFile("in", row.input);
-    std::vector<std::string> arguments{"import", "--file",   "userdef.txt",
-                                       "--from", row.format, "in"};
-    arguments.insert(arguments.end(), row.extraArguments.begin(), row.extraArguments.end());
-    const ToolResult result = RunTool(arguments);
+    const ToolResult result = ImportIntoANewFile(row.format, row.input, row.extraArguments);
     EXPECT_EQ(result.err, row.err);
     EXPECT_EQ(result.status, row.err.empty() ? 0 : 1);
     EXPECT_EQ(ReadFile("userdef.txt"), row.file);
@@ -402,12 +408,7 @@ TEST_F(FormatTest, ImportSkipsAHeaderRowOfColumnNames) {
   };
   for (const HeaderCase& row : cases) {
     SCOPED_TRACE(row.name);
-    std::remove(m_directory.File("userdef.txt").c_str());
-    WriteFile("in", row.input);
-    std::vector<std::string> arguments{"import", "--file",   "userdef.txt",
-                                       "--from", row.format, "in"};
-    arguments.insert(arguments.end(), row.extraArguments.begin(), row.extraArguments.end());
-    const ToolResult result = RunTool(arguments);
+    const ToolResult result = ImportIntoANewFile(row.format, row.input, row.extraArguments);
     EXPECT_EQ(result.out, row.out + "userdef.txt: 1 added, 0 replaced, 0 conflicts; saved\n");
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(ReadFile("userdef.txt"), row.file);
