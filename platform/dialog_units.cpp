@@ -1,7 +1,9 @@
 #include "platform/dialog_units.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QString>
+#include <cmath>
 
 #include "platform/font_substitutes.h"
 
@@ -10,6 +12,9 @@ namespace platform {
 namespace {
 constexpr int kPixelsPerInch = 96;
 constexpr int kPointsPerInch = 72;
+// The size of the font that the toolkit gives when the desktop sets none, at which the
+// templates' layouts keep their own size.
+constexpr double kToolkitDefaultPoints = 9;
 
 // a * b / c rounded to the nearest integer, for non-negative values.
 int MultiplyDivide(int a, int b, int c) {
@@ -37,11 +42,24 @@ QRect DialogUnits::ToPixels(int x, int y, int width, int height) const {
   return QRect(ToPixelsX(x), ToPixelsY(y), ToPixelsX(width), ToPixelsY(height));
 }
 
-QFont TemplateFont(const char* family, int points) {
+double DesktopFontScale() {
+  const QFont desktop = QGuiApplication::font();
+  const double points = desktop.pointSizeF() > 0 ? desktop.pointSizeF()
+                                                 : static_cast<double>(desktop.pixelSize()) *
+                                                       kPointsPerInch / kPixelsPerInch;
+  return points > 0 ? points / kToolkitDefaultPoints : 1;
+}
+
+QFont TemplateFont(const char* family, int points, double scale) {
   QFont font;
   font.setFamilies(FontFamiliesFor(family));
-  font.setPixelSize(MultiplyDivide(points, kPixelsPerInch, kPointsPerInch));
+  font.setPixelSize(static_cast<int>(
+      std::lround(static_cast<double>(points) * kPixelsPerInch / kPointsPerInch * scale)));
   return font;
+}
+
+int ScalePixels(int pixels, double scale) {
+  return static_cast<int>(std::lround(pixels * scale));
 }
 
 }  // namespace platform

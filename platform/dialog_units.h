@@ -25,8 +25,17 @@ class DialogUnits {
   int m_baseHeight;
 };
 
-// The template's font at a fixed 96 pixels per inch, so that a dialog has the same layout
-// on every screen.
-QFont TemplateFont(const char* family, int points);
+// How many times the toolkit's own default size the desktop's font is: 1 on a desktop that
+// sets no font size of its own. A dialog's font, and with it the dialog units, grow by it, as
+// do the pixel sizes that a dialog's code gives its controls, so that a larger desktop font
+// makes the whole layout larger rather than cutting its texts.
+double DesktopFontScale();
+
+// The template's font at a fixed 96 pixels per inch, so that a dialog has the same layout on
+// every screen, made `scale` times its size.
+QFont TemplateFont(const char* family, int points, double scale);
+
+// `pixels` made `scale` times as many, rounded to whole pixels.
+int ScalePixels(int pixels, double scale);
 
 }  // namespace platform

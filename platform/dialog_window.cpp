@@ -73,14 +73,14 @@ QLabel* CreateStaticIcon(const ControlTemplate& control, QWidget* parent) {
 
 DialogWindow::DialogWindow(Dialog& dialog, const DialogTemplate& dialogTemplate,
                            const DialogLayout* layout, QWidget* parent)
-    : QDialog(parent), m_dialog(dialog) {
+    : QDialog(parent), m_dialog(dialog), m_fontScale(DesktopFontScale()) {
   InstallAccessibility();
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (layout != nullptr) flags |= Qt::WindowMaximizeButtonHint;
   setWindowFlags(flags);
   setWindowTitle(TextFromBytes(dialogTemplate.caption));
-  setFont(TemplateFont(dialogTemplate.fontFamily, dialogTemplate.fontPoints));
+  setFont(TemplateFont(dialogTemplate.fontFamily, dialogTemplate.fontPoints, m_fontScale));
   const DialogUnits units(font());
   m_templateSize =
       QSize(units.ToPixelsX(dialogTemplate.width), units.ToPixelsY(dialogTemplate.height));
@@ -193,6 +193,10 @@ void DialogWindow::MeasureLists() {
   for (const auto& [id, control] : m_controls) {
     if (auto* list = dynamic_cast<VirtualListView*>(control)) list->MeasureRows();
   }
+}
+
+int DialogWindow::ScaledPixels(int pixels) const {
+  return ScalePixels(pixels, m_fontScale);
 }
 
 void DialogWindow::Dispatch(Event event, int controlId, void* arguments) {

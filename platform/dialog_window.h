@@ -33,6 +33,9 @@ class DialogWindow final : public QDialog {
   int ControlId(const QWidget* widget) const;
 
   void MeasureLists();
+  // A size in pixels that the dialog's code gives a control, such as a list's row height,
+  // grown as the dialog's font has grown with the desktop's.
+  int ScaledPixels(int pixels) const;
   void Dispatch(Event event, int controlId, void* arguments);
 
   // Escape and the close box.
@@ -55,6 +58,7 @@ class DialogWindow final : public QDialog {
   QSize FrameSize() const;
 
   Dialog& m_dialog;
+  double m_fontScale;  // DesktopFontScale when the window was made
   std::map<int, QWidget*> m_controls;
   QWidget* m_firstTabStop = nullptr;
   QSize m_templateSize;

@@ -14,6 +14,9 @@ class VirtualListView;
 // dialog for a cell's text when it needs one and has the dialog paint every row.
 class ListControl {
  public:
+  // `width` is in pixels at the dialog template's own font size; with a larger desktop font
+  // the column is as much wider as the font is larger. GetColumnWidth tells the width as
+  // shown.
   void InsertColumn(int column, const char* caption, int width);
   // The encoding of the cell texts the rows are painted with, as iconv knows it; UTF-8 until
   // set.

@@ -43,7 +43,7 @@ struct DrawItemInfo {
 // Asked once when the list is created: how high every row is.
 struct MeasureItemInfo {
   int controlId;
-  int32_t itemHeight;  // pixels
+  int32_t itemHeight;  // pixels at the template's font size, grown as the font grows
 };
 
 }  // namespace platform

@@ -8,7 +8,6 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStandardItem>
-#include <QStyleOptionFocusRect>
 #include <QToolTip>
 #include <algorithm>
 #include <chrono>
@@ -21,6 +20,7 @@
 #include "platform/first_paint_report.h"
 #include "platform/list_notifications.h"
 #include "platform/qt_paint_context.h"
+#include "platform/system_colors.h"
 
 namespace platform {
 
@@ -53,7 +53,8 @@ VirtualListView::VirtualListView(DialogWindow& owner, int controlId, QWidget* pa
   LayoutHeader();
 }
 
-void VirtualListView::InsertColumn(int column, const QString& caption, int width) {
+void VirtualListView::InsertColumn(int column, const QString& caption, int templateWidth) {
+  const int width = m_owner.ScaledPixels(templateWidth);
   m_columns.insertColumn(column);
   m_columns.setHorizontalHeaderItem(column, new QStandardItem(caption));
   m_header->resizeSection(column, width);
@@ -104,7 +105,7 @@ void VirtualListView::PrepareGlyphs(const char* text, size_t length) {
 void VirtualListView::MeasureRows() {
   MeasureItemInfo measure{m_controlId, m_rowHeight};
   m_owner.Dispatch(Event::kMeasureItem, m_controlId, &measure);
-  if (measure.itemHeight > 0) m_rowHeight = measure.itemHeight;
+  if (measure.itemHeight > 0) m_rowHeight = m_owner.ScaledPixels(measure.itemHeight);
   UpdateScrollBars();
 }
 
@@ -222,7 +223,8 @@ void VirtualListView::paintEvent(QPaintEvent* event) {
 void VirtualListView::PaintRows(QPaintEvent* event) {
   QPainter painter(viewport());
   painter.setFont(font());
-  painter.fillRect(event->rect(), Qt::white);
+  // Where no row lies, the list shows the desktop's own background for lists.
+  painter.fillRect(event->rect(), ToQColor(GetSystemColor(SystemColor::kWindow)));
   QtPaintContext paint(painter, &m_codec);
   const int32_t top = TopItem();
   const int32_t end = std::min<int64_t>(
@@ -238,12 +240,15 @@ void VirtualListView::PaintRows(QPaintEvent* event) {
 }
 
 void VirtualListView::DrawFocusRect(QPainter& painter, const QRect& rowRect) {
-  // Over what the dialog painted, as far as the viewport shows the row.
-  QStyleOptionFocusRect option;
-  option.initFrom(this);
-  option.rect = rowRect.intersected(viewport()->rect());
-  option.backgroundColor = palette().color(QPalette::Base);
-  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+  // A dotted outline over what the dialog painted, as far as the viewport shows the row. Its
+  // dots invert what lies beneath, so that they show on the colours of every row and leave the
+  // row's own colours as they were.
+  painter.save();
+  painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rowRect.intersected(viewport()->rect()).adjusted(0, 0, -1, -1));
+  painter.restore();
 }
 
 void VirtualListView::mousePressEvent(QMouseEvent* event) {

@@ -22,7 +22,9 @@ class VirtualListView final : public QAbstractScrollArea {
  public:
   VirtualListView(DialogWindow& owner, int controlId, QWidget* parent);
 
-  void InsertColumn(int column, const QString& caption, int width);
+  // The width is in pixels at the template's font, as are the row heights the dialog
+  // measures: both grow with the dialog's font.
+  void InsertColumn(int column, const QString& caption, int templateWidth);
   QString ColumnCaption(int column) const;
   // The encoding the rows' texts are painted in.
   void SetTextCodec(const TextCodec& codec);

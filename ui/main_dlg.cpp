@@ -12,6 +12,7 @@
 #include "phrases/entry_merge.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
+#include "platform/system_colors.h"
 #include "res/resource_ids.h"
 #include "ui/about_dlg.h"
 
@@ -35,6 +36,26 @@ constexpr platform::Color kBlue{0, 0, 255};
 constexpr platform::Color kRed{255, 0, 0};
 constexpr platform::Color kWhite{255, 255, 255};
 constexpr platform::Color kBlack{0, 0, 0};
+
+struct RowColors {
+  platform::Color background;
+  platform::Color text;
+};
+
+// The list's own colours, made for the desktop's ordinary light scheme; under a dark or
+// high-contrast scheme the rows take the scheme's colours, as the desktop's other lists do.
+RowColors ColorsOfRow(bool selected, bool listHasFocus) {
+  if (platform::HasDefaultLightColors()) {
+    if (selected) return {kBlue, listHasFocus ? kRed : kWhite};
+    return {kWhite, kBlack};
+  }
+  using platform::GetSystemColor;
+  using platform::SystemColor;
+  if (selected) {
+    return {GetSystemColor(SystemColor::kHighlight), GetSystemColor(SystemColor::kHighlightText)};
+  }
+  return {GetSystemColor(SystemColor::kWindow), GetSystemColor(SystemColor::kWindowText)};
+}
 
 // At most size - 1 of the `length` bytes of `text`, then a NUL.
 void CopyBounded(char* buffer, int32_t size, const char* text, int32_t length) {
@@ -413,13 +434,10 @@ void CMainDlg::OnGetDispInfoList(platform::DisplayInfoRequest& request) {
 void CMainDlg::OnDrawItem(platform::DrawItemInfo& item) {
   if (item.itemId == -1) return;
   platform::PaintContext& paint = *item.paint;
-  if (item.itemState & platform::DrawItemInfo::kSelected) {
-    paint.FillRect(item.rect, kBlue);
-    paint.SetTextColor(GetFocusId() == item.controlId ? kRed : kWhite);
-  } else {
-    paint.FillRect(item.rect, kWhite);
-    paint.SetTextColor(kBlack);
-  }
+  const RowColors colors = ColorsOfRow((item.itemState & platform::DrawItemInfo::kSelected) != 0,
+                                       GetFocusId() == item.controlId);
+  paint.FillRect(item.rect, colors.background);
+  paint.SetTextColor(colors.text);
   // The buffers hold the longest comp and phrase whole.
   char comp[kCompBufferSize];
   m_list.GetItemText(item.itemId, 0, comp, kCompBufferSize);

@@ -13,6 +13,7 @@ import os
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -56,10 +57,34 @@ def read_line(stream, what):
     return line
 
 
+def accepts_clients(server, number):
+    """Whether the server that took display `number` is still running and answers on it."""
+    deadline = time.monotonic() + WAIT_SECONDS
+    while time.monotonic() < deadline and server.poll() is None:
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as client:
+            try:
+                client.connect(f"/tmp/.X11-unix/X{number}")
+                return True
+            except OSError:
+                time.sleep(0.1)
+    return False
+
+
 def start_x_server():
-    server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
-                               "-nolisten", "tcp"], stdout=subprocess.PIPE, text=True)
-    return server, ":" + read_line(server.stdout, "Xvfb")
+    """A virtual X server on a free display. Servers that other programs start at the same
+    moment may take the display it chose, and it ends; another try picks another display."""
+    for _ in range(3):
+        server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
+                                   "-nolisten", "tcp"], stdout=subprocess.PIPE, text=True)
+        try:
+            number = read_line(server.stdout, "Xvfb")
+        except Failure:
+            end_process(server)
+            raise
+        if accepts_clients(server, number):
+            return server, ":" + number
+        end_process(server)
+    raise Failure("Xvfb found no display of its own")
 
 
 def start_session_bus(display):

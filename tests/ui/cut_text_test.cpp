@@ -54,6 +54,7 @@ class CutTextTest : public MainDialogTest {
 };
 
 TEST_F(CutTextTest, ACutCompOrPhraseEndsInAnEllipsisInsideItsColumn) {
+  Edit(kIdCompEdit)->setFocus();  // away from the list, whose first row shows the focus
   const QImage image = List()->viewport()->grab().toImage();
   // Each column ends in low dots, not the tall letters that were cut off.
   for (const int columnEnd : {80, 580}) {

@@ -71,12 +71,32 @@ TEST_F(MainDialogPaintTest, RowsTakeTheColoursOfTheirState) {
   EXPECT_FALSE(RowHasPixel(image, 1, 0, 80, IsRed));
 }
 
+TEST_F(MainDialogPaintTest, AtStartTheFirstRowShowsTheFocusWithNoRowSelected) {
+  ASSERT_TRUE(List()->hasFocus());
+  EXPECT_EQ(List()->SelectedItem(), -1);
+  const auto dotsOnTopEdge = [&](int row) {
+    const QImage image = Snapshot();
+    const QRect rect = List()->ItemRect(row);
+    int dots = 0;
+    for (int x = rect.left(); x < rect.right(); ++x)
+      dots += IsBlack(image.pixelColor(x, rect.top()));
+    return dots;
+  };
+  EXPECT_GT(dotsOnTopEdge(0), 100) << "a dotted focus rectangle on the first row";
+  EXPECT_EQ(dotsOnTopEdge(1), 0);
+  EXPECT_EQ(Background(Snapshot(), 0), QColor(255, 255, 255)) << "the row itself stays white";
+
+  Edit(kIdCompEdit)->setFocus();
+  EXPECT_EQ(dotsOnTopEdge(0), 0) << "only while the list has the focus";
+}
+
 TEST_F(MainDialogPaintTest, WideningColumnZeroMovesThePhraseColumn) {
   const QColor white(255, 255, 255);
-  // The comp "ab" ends well before x 40; the phrase is the next text to the right.
-  EXPECT_EQ(FirstTextColumn(Snapshot(), 0, 40, white) / 10, 8);
+  // The comp "abc" ends well before x 40; the phrase is the next text to the right. (Row 0
+  // holds the focus rectangle.)
+  EXPECT_EQ(FirstTextColumn(Snapshot(), 1, 40, white) / 10, 8);
   List()->Header()->resizeSection(0, 200);
-  EXPECT_EQ(FirstTextColumn(Snapshot(), 0, 40, white) / 10, 20);
+  EXPECT_EQ(FirstTextColumn(Snapshot(), 1, 40, white) / 10, 20);
 }
 
 TEST_F(MainDialogPaintTest, ThePhraseColumnFollowsTheListScrolledSideways) {
@@ -85,7 +105,7 @@ TEST_F(MainDialogPaintTest, ThePhraseColumnFollowsTheListScrolledSideways) {
   QScrollBar* sideways = List()->horizontalScrollBar();
   ASSERT_GT(sideways->maximum(), 0) << "the columns are wider than the list";
   sideways->setValue(100);
-  EXPECT_EQ(FirstTextColumn(Snapshot(), 0, 40, white) / 10, 20);
+  EXPECT_EQ(FirstTextColumn(Snapshot(), 1, 40, white) / 10, 20);
 }
 
 TEST_F(MainDialogPaintTest, ALongPhraseIsDrawnToTheRowsEdgeAndClippedThere) {

@@ -1,7 +1,8 @@
 // Writes PNG pictures of what a user sees: the main dialog with a sample table, with a row
 // selected, resized and maximised, with files in GBK, GB18030 and Big5, the Find window, the
 // tip of a cut phrase, every message box, the table merged with a file that another program
-// changed, and the About box. Used by tools/screenshot.
+// changed, the About box, and the main dialog under a dark palette, a high-contrast one and a
+// larger desktop font. Used by tools/screenshot.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHelpEvent>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 
 #include "platform/dialog_window.h"
@@ -24,6 +26,7 @@
 #include "platform/virtual_list_view.h"
 #include "res/resource_ids.h"
 #include "res/tarnel_resources.h"
+#include "tests/ui/desktop_look.h"
 #include "tests/ui/test_application.h"
 #include "tests/ui/test_platform.h"
 #include "ui/main_dlg.h"
@@ -182,20 +185,33 @@ bool SaveAboutBox(QWidget* aboutButton, const QString& directory) {
   return saved;
 }
 
-// Opens the main dialog on a copy of the fixture file `name`, in its legacy encoding, and
-// takes its picture with its second row selected.
-bool SaveEncodedFile(const char* name, const QString& path) {
+// Opens the main dialog on a phrase file of `content` and takes its picture with the row
+// `selected` clicked.
+bool SaveDialogOnFile(const std::string& content, int selected, const QString& path) {
   TestApplication application;
-  {
-    std::ifstream fixture(std::string(TARNEL_ENCODING_FIXTURES) + "/" + name, std::ios::binary);
-    std::ofstream(application.PhraseFilePath(), std::ios::binary) << fixture.rdbuf();
-  }
+  std::ofstream(application.PhraseFilePath(), std::ios::binary) << content;
   CMainDlg dialog;
   dialog.Create();
   if (!QTest::qWaitForWindowExposed(dialog.Window())) return false;
   platform::VirtualListView* list = dialog.Window()->List(kIdPhraseList);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->ItemRect(1).center());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->ItemRect(selected).center());
   return Save(dialog.Window(), path);
+}
+
+// The main dialog on a copy of the fixture file `name`, in its legacy encoding, with its
+// second row selected.
+bool SaveEncodedFile(const char* name, const QString& path) {
+  std::ifstream fixture(std::string(TARNEL_ENCODING_FIXTURES) + "/" + name, std::ios::binary);
+  std::stringstream content;
+  content << fixture.rdbuf();
+  return SaveDialogOnFile(content.str(), 1, path);
+}
+
+// The main dialog as a desktop with its own palette and font size shows it, with a row
+// selected and the list holding the focus.
+bool SaveInDesktopLook(const QPalette& palette, double fontPoints, const QString& path) {
+  const DesktopLook look(palette, fontPoints);
+  return SaveDialogOnFile(kSampleTable, 3, path);
 }
 
 }  // namespace
@@ -279,6 +295,11 @@ int main(int argc, char** argv) {
       SaveMessageBox(kIdsCharacterNotInEncoding, MessageBoxStyle::kOk,
                      directory + QStringLiteral("/message-%1.png").arg(kIdsCharacterNotInEncoding),
                      {"Big5", "\xE8\xBF\x99", "U+8FD9"});
+  const double defaultPoints = QApplication::font().pointSizeF();
+  ok &= SaveInDesktopLook(DarkPalette(), defaultPoints, directory + "/main-dialog-dark.png");
+  ok &= SaveInDesktopLook(HighContrastLightPalette(), defaultPoints,
+                          directory + "/main-dialog-high-contrast.png");
+  ok &= SaveInDesktopLook(QApplication::palette(), 14, directory + "/main-dialog-larger-font.png");
   for (const char* encoding : {"gbk", "gb18030", "big5"}) {
     ok &= SaveEncodedFile((std::string(encoding) + ".txt").c_str(),
                           directory + QStringLiteral("/main-dialog-%1.png").arg(encoding));
