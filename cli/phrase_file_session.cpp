@@ -36,6 +36,9 @@ bool PhraseFileSession::Open(Missing missing) {
       ReportError(m_streams, LoadPath(), error);
       return false;
     }
+    // Nothing is read from a file that is not there: the file meant is the one the first
+    // change makes, the user's own for an installed copy, and that is the one messages name.
+    m_location.loadPath = m_location.savePath;
   } else if (const std::optional<Utf16ByteOrder> order = DetectFileUtf16(LoadPath().c_str())) {
     if (!m_readsUtf16) {
       ReportError(m_streams, LoadPath(),
