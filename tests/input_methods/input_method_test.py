@@ -8,8 +8,8 @@
   rime    the same through librime (the rime_candidates program) and custom_phrase.txt, which
           `--install` writes into fcitx5-rime's user directory and not over a file of the
           user's own.
-  import  imports the quick-phrase files and the ibus-table database that Debian ships and
-          checks the summary's counts against a reading of their own.
+  import  imports the quick-phrase files, an ibus-table database and a Rime dictionary that
+          Debian ships and checks the summary's counts against a reading of their own.
 
 Every phrase either comes back byte for byte or was reported as left out with a reason. Every
 process started is ended; each step is bounded in time.
@@ -280,6 +280,7 @@ def test_rime(tool, root, candidates, shared):
 
 # --- import of Debian's data ---------------------------------------------------------------
 
+RIME_DICTIONARY = "/usr/share/rime-data/luna_pinyin.dict.yaml"
 COMP = re.compile(r"[a-z\-][a-z.\-]{0,19}\Z")
 
 
@@ -334,6 +335,26 @@ def fcitx5_records(path):
     return records
 
 
+def rime_dictionary_entries(path):
+    """(code, phrase) of each entry of a Rime dictionary: the YAML header up to "..." and the
+    lines of "#" passed over, then text, tab, code and maybe a weight on each line."""
+    lines = open(path, encoding="utf-8").read().split("\n")
+    entries = []
+    for line in lines[lines.index("...") + 1:]:
+        line = line.rstrip("\r")
+        if not line or line.startswith("#"):
+            continue
+        fields = line.split("\t")
+        entries.append((fields[1], fields[0]) if len(fields) > 1 else (None, None))
+    return entries
+
+
+def rime_joined_records(path):
+    """The entries as --join-syllables takes them: a code's syllables without the spaces."""
+    return [(code.replace(" ", "") if code is not None else None, phrase)
+            for code, phrase in rime_dictionary_entries(path)]
+
+
 def summary_line(out):
     return [line for line in out.decode().splitlines() if line.startswith("userdef.txt: ")][-1]
 
@@ -350,8 +371,9 @@ def expected_summary(added, further, refused):
 def test_import(tool, root):
     failures = []
     quick_phrases = "/usr/share/fcitx5/data/quickphrase.d"
-    inputs = [("fcitx5", os.path.join(quick_phrases, name), None)
+    inputs = [("fcitx5", os.path.join(quick_phrases, name), fcitx5_records, [])
               for name in ("emoji.mb", "latex.mb", "emoji-eac.mb")]
+    inputs.append(("rime", RIME_DICTIONARY, rime_joined_records, ["--join-syllables"]))
     # ibus-table keeps its tables in SQLite; the phrases in their order, as a spreadsheet.
     database = "/usr/share/ibus-table/tables/cangjie5.db"
     tsv = os.path.join(root, "cangjie5.tsv")
@@ -361,22 +383,25 @@ def test_import(tool, root):
     with open(tsv, "w") as out:
         for keys, phrase in rows:
             out.write(f"{keys}\t{phrase}\n")
-    inputs.append(("tsv", tsv, [(keys, phrase) for keys, phrase in rows]))
-    for format_name, path, records in inputs:
-        if records is None:
-            records = fcitx5_records(path)
+    inputs.append(("tsv", tsv, lambda _: rows, []))
+    for format_name, path, read_records, options in inputs:
         target = os.path.join(root, "userdef.txt")
         if os.path.exists(target):
             os.remove(target)
-        result = run([tool, "--file", "userdef.txt", "import", "--from", format_name, path],
-                     cwd=root)
-        added, further, refused = model_summary(records)
+        result = run([tool, "--file", "userdef.txt", "import", "--from", format_name, path]
+                     + options, cwd=root)
+        added, further, refused = model_summary(read_records(path))
         expected = expected_summary(added, further, refused)
         status = 1 if further or refused else 0
         got = summary_line(result.stdout)
         if got != expected or result.returncode != status:
             failures.append(f"{path}: {got!r} (status {result.returncode}), expected "
                             f"{expected!r} (status {status})")
+        if format_name == "rime":
+            joined = sum(1 for code, _ in rime_dictionary_entries(path) if code and " " in code)
+            told = f"{path}: {joined} codes of syllables taken without the spaces between them"
+            if told not in result.stdout.decode().splitlines():
+                failures.append(f"{path}: the joined codes were not told as {told!r}")
     return failures
 
 
