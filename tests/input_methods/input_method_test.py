@@ -108,8 +108,10 @@ def private_environment(root):
 
 # --- fcitx5, inside the D-Bus session -----------------------------------------------------
 
-def drive_fcitx5(keys, results_path, install_command):
-    """Starts fcitx5 on this session's bus, types each key and writes the commits as JSON."""
+def drive_fcitx5(keys, results_path, install):
+    """Starts fcitx5 on this session's bus, types each key and writes the commits as JSON;
+    with `install` ({"command": ..., "first_key": ...}), runs the command while fcitx5 runs,
+    after typing the first key."""
     import dbus
     from dbus.mainloop.glib import DBusGMainLoop
     from gi.repository import GLib
@@ -127,12 +129,6 @@ def drive_fcitx5(keys, results_path, install_command):
             if time.monotonic() > deadline or fcitx.poll() is not None:
                 raise RuntimeError("fcitx5 did not come up on the bus")
             time.sleep(0.05)
-        if install_command:
-            # The phrases are installed while fcitx5 runs; the install asks it to reload.
-            installed = run(json.loads(install_command))
-            results["install"] = {"status": installed.returncode,
-                                  "out": installed.stdout.decode(),
-                                  "err": installed.stderr.decode()}
         frontend = dbus.Interface(
             bus.get_object("org.fcitx.Fcitx5", "/org/freedesktop/portal/inputmethod"),
             "org.fcitx.Fcitx.InputMethod1")
@@ -150,10 +146,9 @@ def drive_fcitx5(keys, results_path, install_command):
                 context.ProcessKeyEvent(dbus.UInt32(keysym), dbus.UInt32(0), dbus.UInt32(state),
                                         release, dbus.UInt32(0))
 
-        super_mask = 1 << 6
-        for key in keys:
+        def commit_of(key):
             committed.clear()
-            press(0x60, super_mask)  # Super+grave opens quick phrase
+            press(0x60, 1 << 6)  # Super+grave opens quick phrase
             for character in key:
                 press(ord(character))
             press(0x20)  # space takes the first candidate, the key's own
@@ -162,8 +157,20 @@ def drive_fcitx5(keys, results_path, install_command):
                 loop.iteration(False)
                 time.sleep(0.01)
             press(0xFF1B)  # Escape closes what is left open
-            if committed:
-                results["commits"][key] = committed[0]
+            return committed[0] if committed else None
+
+        if install:
+            # Quick phrase reads its files when first used: one key typed before the install
+            # makes the phrases typed after it a proof of the reload the install asks for.
+            results["before_install"] = commit_of(install["first_key"])
+            installed = run(install["command"])
+            results["install"] = {"status": installed.returncode,
+                                  "out": installed.stdout.decode(),
+                                  "err": installed.stderr.decode()}
+        for key in keys:
+            commit = commit_of(key)
+            if commit is not None:
+                results["commits"][key] = commit
     finally:
         fcitx.send_signal(signal.SIGTERM)
         try:
@@ -176,13 +183,13 @@ def drive_fcitx5(keys, results_path, install_command):
         json.dump(results, out)
 
 
-def fcitx5_commits(root, env, keys, install_command=None):
+def fcitx5_commits(root, env, keys, install=None):
     results_path = os.path.join(root, "results.json")
     # A group of its own, so that a session that hangs is ended with everything it started:
     # the bus, this driver and fcitx5.
     session = subprocess.Popen(
         ["dbus-run-session", "--", sys.executable, __file__, "fcitx5-session", results_path,
-         json.dumps(keys), json.dumps(install_command) if install_command else ""],
+         json.dumps(keys), json.dumps(install)],
         env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True)
     try:
         _, errors = session.communicate(timeout=4 * STEP_SECONDS)
@@ -230,9 +237,12 @@ def test_fcitx5_install(tool, root):
         out.write("mykey my phrase\n")
     command = [tool, "--file", phrase_file, "export", "--to", "fcitx5", "--install"]
     expected = dict(hard_phrases())
-    results = fcitx5_commits(root, env, sorted(expected) + ["mykey"], install_command=command)
+    results = fcitx5_commits(root, env, sorted(expected) + ["mykey"],
+                             install={"command": command, "first_key": "mykey"})
     install = results.get("install", {})
     failures = []
+    if results.get("before_install") != "my phrase":
+        failures.append("the user's own quick phrase did not commit before the install")
     if "fcitx5 reloaded" not in install.get("out", ""):
         failures.append(f"install did not tell of the reload: {install}")
     reasons.update(left_out(install.get("err", "").encode()))
@@ -407,7 +417,7 @@ def test_import(tool, root):
 
 def main():
     if len(sys.argv) > 1 and sys.argv[1] == "fcitx5-session":
-        drive_fcitx5(json.loads(sys.argv[3]), sys.argv[2], sys.argv[4] if len(sys.argv) > 4 else "")
+        drive_fcitx5(json.loads(sys.argv[3]), sys.argv[2], json.loads(sys.argv[4]))
         return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("mode", choices=["fcitx5", "fcitx5-install", "rime", "import"])
