@@ -250,6 +250,7 @@ int main(int argc, char** argv) {
       {kIdsFileReadIncomplete, MessageBoxStyle::kOk},
       {kIdsSaveOverIncompleteFile, MessageBoxStyle::kQuestionOkCancel},
       {kIdsSaveOverUnreadableFile, MessageBoxStyle::kQuestionOkCancel},
+      {kIdsMergeFailed, MessageBoxStyle::kOk},
       {kIdsUndoFailed, MessageBoxStyle::kOk},
       {kIdsFindNotFound, MessageBoxStyle::kOk},
   };
