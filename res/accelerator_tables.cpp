@@ -27,6 +27,7 @@ constexpr AcceleratorEntry kMainDialogKeys[] = {
     {'F', kModifierCtrl, kIdCommandFind, AcceleratorScope::kDialog, kNoControlId},
     {kKeyF3, kModifierNone, kIdCommandFindNext, AcceleratorScope::kDialog, kNoControlId},
     {kKeyF3, kModifierShift, kIdCommandFindPrevious, AcceleratorScope::kDialog, kNoControlId},
+    {'E', kModifierCtrl, kIdCommandChooseReading, AcceleratorScope::kDialog, kNoControlId},
 };
 
 // The Find window repeats its search with the same keys as the main dialog.

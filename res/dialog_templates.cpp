@@ -43,6 +43,9 @@ constexpr ControlTemplate kMainDialogControls[] = {
     {kNoControlId, ControlKind::kStaticText, "=", 61, 267, 13, 17,
      kStyleCenter | kStyleCenterVertically | kStyleSunken | kStyleDecorative},
     {kIdAbout, ControlKind::kPushButton, "About", 358, 83, 66, 18, kStyleTabStop},
+    // The button's caption is the encoding the file is read in.
+    {kNoControlId, ControlKind::kStaticText, "Encoding:", 358, 108, 66, 8, kStyleNone},
+    {kIdEncoding, ControlKind::kPushButton, "UTF-8", 358, 117, 66, 18, kStyleTabStop},
 };
 
 // The About box. The label's text is also the address it opens and the text of its tip.

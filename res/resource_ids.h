@@ -20,7 +20,7 @@ inline constexpr int kIdApplicationIcon = 128;
 //   25-39    the main dialog's other messages about entries and the phrase file
 //   40s      the main dialog's closing question, the About box's link, undo and redo
 //   50s      the Find window
-//   60s      the edit boxes' encoding
+//   60s      the edit boxes' encoding, the reading of the file's bytes and its buttons
 //   70s      what a failed Save kept
 //   190s     tarnel-demo's command line
 //   270s     the questions of a Save over a file another program changed; 280s their buttons
@@ -41,6 +41,14 @@ inline constexpr int kIdsLinkNotOpened = 41;
 inline constexpr int kIdsUndoFailed = 42;
 inline constexpr int kIdsFindNotFound = 50;
 inline constexpr int kIdsCharacterNotInEncoding = 60;
+inline constexpr int kIdsReadingAmbiguous = 61;
+inline constexpr int kIdsChooseReading = 62;
+inline constexpr int kIdsReadingFixed = 63;
+inline constexpr int kIdsFileInUtf16 = 64;
+inline constexpr int kIdsSaveOverUtf16File = 65;
+inline constexpr int kIdsButtonUtf8 = 66;
+inline constexpr int kIdsButtonGb18030 = 67;
+inline constexpr int kIdsButtonBig5 = 68;
 inline constexpr int kIdsOldContentsKept = 70;
 // What tarnel-demo --help writes, on the terminal rather than in a box.
 inline constexpr int kIdsCommandLineHelp = 190;
@@ -83,12 +91,15 @@ inline constexpr int kIdPhraseEdit = 1114;
 inline constexpr int kIdAdd = 1173;
 inline constexpr int kIdDel = 1174;
 inline constexpr int kIdRemoveAll = 1175;
+// Shows the encoding the file is read in; a click offers the other readings.
+inline constexpr int kIdEncoding = 1176;
 
 // Commands the main dialog's keys send.
 inline constexpr int kIdCommandUndo = 40;
 inline constexpr int kIdCommandRedo = 41;
 inline constexpr int kIdCommandSave = 42;
 inline constexpr int kIdCommandDeleteSelected = 43;
+inline constexpr int kIdCommandChooseReading = 44;
 
 // Controls of the Find window.
 inline constexpr int kIdFindText = 1200;

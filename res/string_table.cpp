@@ -94,6 +94,29 @@ constexpr platform::StringResource kStrings[] = {
     {kIdsCharacterNotInEncoding,
      "The phrase file is written in %1, which has no code for the character \"%2\" (%3).\nThe "
      "text with it was not taken."},
+    {kIdsReadingAmbiguous,
+     "The bytes of the phrase file do not make its encoding clear: they read almost as well in "
+     "another encoding, or hold too little text to tell. The list shows them read as %1.\nIf "
+     "the phrases do not show as they should, the Encoding button (Ctrl+E) reads the same bytes "
+     "in another encoding. The file does not change until you Save."},
+    {kIdsChooseReading,
+     "The phrase file is read as %1.\nChoose the encoding to read the same bytes in. Nothing in "
+     "the file changes until you Save, and the next start decides the encoding afresh."},
+    {kIdsReadingFixed,
+     "Another encoding can be chosen only while the list is as it was read at the start: what "
+     "was typed since is in the bytes of %1, and another reading would show it wrongly and "
+     "write the file in two encodings."},
+    {kIdsFileInUtf16,
+     "The phrase file is in UTF-16, which this program cannot read, so the list is empty.\n"
+     "\"tarnel-phrases convert --from utf-16 --to utf-8\" converts it into a file this program "
+     "reads."},
+    {kIdsSaveOverUtf16File,
+     "The phrase file is in UTF-16, which this program cannot read, so the list lacks every "
+     "entry of it.\nSaving replaces the whole file with the list, and its entries are lost. "
+     "Save anyway?"},
+    {kIdsButtonUtf8, "UTF-8"},
+    {kIdsButtonGb18030, "GB18030"},
+    {kIdsButtonBig5, "Big5"},
     {kIdsCommandLineHelp,
      "Usage: tarnel-demo [--help | --version]\n"
      "Edits the user phrase dictionary of an input method, userdef.txt, in a window: a list of "

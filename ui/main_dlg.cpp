@@ -15,6 +15,7 @@
 #include "platform/system_colors.h"
 #include "res/resource_ids.h"
 #include "ui/about_dlg.h"
+#include "ui/file_reading.h"
 
 using platform::MessageBoxStyle;
 using platform::ShowMessageBox;
@@ -98,6 +99,8 @@ std::span<const platform::MessageMapEntry> CMainDlg::GetMessageMap() const {
       platform::MapCommand<&CMainDlg::OnFind>(kIdCommandFind),
       platform::MapCommand<&CMainDlg::OnFindNext>(kIdCommandFindNext),
       platform::MapCommand<&CMainDlg::OnFindPrevious>(kIdCommandFindPrevious),
+      platform::MapClicked<&CMainDlg::OnChooseReading>(kIdEncoding),
+      platform::MapCommand<&CMainDlg::OnChooseReading>(kIdCommandChooseReading),
       platform::MapItemChanged<&CMainDlg::OnItemChangedList>(kIdPhraseList),
       platform::MapGetDisplayInfo<&CMainDlg::OnGetDispInfoList>(kIdPhraseList),
       platform::MapDrawItem<&CMainDlg::OnDrawItem>(),
@@ -119,10 +122,13 @@ bool CMainDlg::OnInitDialog() {
   LoadAccelerators(kIdMainAccelerators);
   // A missing file leaves the table empty, without a word; AfterLoad tells of one that could
   // not be read.
-  m_table.Load(m_fileLocation.loadPath.c_str());
+  if (!m_saveQuestions.TellUtf16File(m_table, m_fileLocation.loadPath)) {
+    m_table.Load(m_fileLocation.loadPath.c_str());
+  }
   UseFileEncoding();
   m_list.SetItemCount(m_table.m_count);
   CSaveQuestions::AfterLoad(m_table, m_fileLocation);
+  if (!m_decision.IsClearCut()) TellAmbiguousReading(m_encoding);
   return true;
 }
 
@@ -142,11 +148,28 @@ void CMainDlg::UseFileEncoding() {
   }
   m_list.PrepareGlyphs(firstRows.data(), firstRows.size());
   if (deciding.joinable()) deciding.join();
-  m_encoding = m_decision.encoding;
+  ReadIn(m_decision.encoding);
+}
+
+void CMainDlg::ReadIn(TextEncoding encoding) {
+  m_encoding = encoding;
   const char* name = EncodingName(m_encoding);
   m_list.SetTextEncoding(name);
   SetEditEncoding(kIdCompEdit, name, CPhraseTable::kMaxCompLen, kIdsCharacterNotInEncoding);
   SetEditEncoding(kIdPhraseEdit, name, CPhraseTable::kMaxPhraseLen, kIdsCharacterNotInEncoding);
+  SetDlgItemText(kIdEncoding, name, static_cast<int>(std::strlen(name)));
+}
+
+void CMainDlg::OnChooseReading() {
+  // Entries typed since the start are in the bytes of the reading they were typed in.
+  const std::optional<TextEncoding> reading =
+      AskForReading(m_encoding, m_savedSinceStart || !m_history.IsAtSavedState());
+  if (!reading || *reading == m_encoding) return;
+  ReadIn(*reading);
+  // Every row is painted again, and the boxes take the selected entry's bytes anew.
+  m_list.SetItemCount(m_table.m_count);
+  const int32_t item = m_list.GetSelectedItem();
+  if (item >= 0) ShowInBoxes(item);
 }
 
 std::string CMainDlg::FirstRowsText() {
@@ -186,6 +209,7 @@ bool CMainDlg::SaveTable() {
         break;
     }
   }
+  m_savedSinceStart = m_savedSinceStart || outcome == WriteOutcome::kWritten;
   return outcome == WriteOutcome::kWritten;
 }
 
@@ -381,9 +405,13 @@ void CMainDlg::OnItemChangedList(platform::ItemChangedNotification& notification
   if (m_selectingFromEdit) return;
   const int32_t item = notification.item;
   if (item < 0 || item >= m_table.m_count) return;
-  const PhraseEntry* entry = m_table.GetAt(item);
   // Every valid row fills the boxes, the one losing the selection too; the row gaining it
   // is reported last, so the boxes end up showing it.
+  ShowInBoxes(item);
+}
+
+void CMainDlg::ShowInBoxes(int32_t item) {
+  const PhraseEntry* entry = m_table.GetAt(item);
   m_fillingEdits = 1;
   SetDlgItemText(kIdCompEdit, entry->comp, entry->compLen);
   SetDlgItemText(kIdPhraseEdit, entry->phrase, entry->phraseLen);

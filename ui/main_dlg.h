@@ -77,13 +77,19 @@ class CMainDlg : public platform::Dialog, public CFindOwner {
   // The list and the comp box, which follow each other.
   void OnChangeComp();
   void OnItemChangedList(platform::ItemChangedNotification& notification);
+  // Puts the entry's comp and phrase in the boxes, as its bytes.
+  void ShowInBoxes(int32_t item);
   void OnGetDispInfoList(platform::DisplayInfoRequest& request);
   void OnDrawItem(platform::DrawItemInfo& item);
   void OnMeasureItem(platform::MeasureItemInfo& measure);
 
-  // Decides the encoding of the loaded file and shows and takes the boxes' and the rows'
-  // texts in it.
+  // Decides the encoding of the loaded file and reads it in that.
   void UseFileEncoding();
+  // Shows and takes the boxes' and the rows' texts in `encoding`, and shows its name.
+  void ReadIn(TextEncoding encoding);
+  // The Encoding button and Ctrl+E: the file's bytes read in another encoding, while nothing
+  // was typed in this one.
+  void OnChooseReading();
   // The comps and phrases of the rows the list shows first, a line each.
   std::string FirstRowsText();
   // Removes the entry whose comp is `comp`, as Del does.
@@ -103,6 +109,8 @@ class CMainDlg : public platform::Dialog, public CFindOwner {
   UndoHistory m_history{m_table};
   EncodingDecision m_decision;  // what the file's bytes told at start
   TextEncoding m_encoding = TextEncoding::kUtf8;
+  // Whether a Save since the start wrote the file, with what was typed in m_encoding.
+  bool m_savedSinceStart = false;
   // Set while the dialog itself selects or repaints rows: item changes leave the boxes alone.
   int32_t m_selectingFromEdit = 0;
   // Set while the dialog writes the two boxes: comp changes start no search.

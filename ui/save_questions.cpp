@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "phrases/encoding_detector.h"
 #include "platform/application.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
@@ -33,6 +34,15 @@ constexpr QuestionButton kConflictButtons[] = {{kIdsButtonKeepMine, kIdKeepMine}
                                                {kIdsButtonCancel, platform::kIdCancel}};
 
 }  // namespace
+
+bool CSaveQuestions::TellUtf16File(CPhraseTable& table, const std::string& loadPath) {
+  m_fileInUtf16 = DetectFileUtf16(loadPath.c_str()).has_value();
+  if (!m_fileInUtf16) return false;
+  // What a Save compares the file with is the file as it was found.
+  table.m_fileIdentity = FileIdentity::OfPath(loadPath.c_str());
+  ShowMessageBox(kIdsFileInUtf16, MessageBoxStyle::kOk);
+  return true;
+}
 
 void CSaveQuestions::AfterLoad(CPhraseTable& table, const PhraseFileLocation& location) {
   if (location.savePath != location.loadPath) {
@@ -73,6 +83,10 @@ bool CSaveQuestions::ConfirmMergedSave(const CPhraseTable& table) {
 }
 
 bool CSaveQuestions::ConfirmLosses(const CPhraseTable& table) {
+  if (m_fileInUtf16) {
+    m_fileInUtf16 = !AnsweredOk(kIdsSaveOverUtf16File);
+    return !m_fileInUtf16;
+  }
   if (table.m_openFailure.problem != FileProblem::kNone &&
       !AnsweredOk(kIdsSaveOverUnreadableFile)) {
     return false;

@@ -7,9 +7,9 @@
 #include "phrases/phrase_table.h"
 
 // What the dialog tells and asks about the phrase file beyond the table: that the start-up
-// Load could not read all of it (or none of it), and, before a Save replaces it, what the file
-// holds that the table does not (changes by another program, a part never read, lines that
-// are no entries); and why a Save failed.
+// Load could not read all of it (or none of it) or that the file is in UTF-16, and, before a Save
+// replaces it, what the file holds that the table does not (changes by another program, a part
+// never read, lines that are no entries); and why a Save failed.
 class CSaveQuestions {
  public:
   enum class SaveAnswer {
@@ -19,6 +19,10 @@ class CSaveQuestions {
   };
   enum class ConflictAnswer { kCancel, kKeepMine, kKeepTheFiles };
 
+  // Once, before the start-up Load from `loadPath`: when the file there is in UTF-16, which
+  // Load would read as lines of NULs, tells so, gives the table the file's identity and returns
+  // true, and the table is to stay empty; a Save over the file then asks first.
+  bool TellUtf16File(CPhraseTable& table, const std::string& loadPath);
   // Once, after the start-up Load from `location.loadPath`: when Save is to write another
   // file (the user's own copy), makes what stands there now the file remembered, so that only
   // a copy that another program makes meanwhile is a change to ask about; then tells when the
@@ -50,4 +54,6 @@ class CSaveQuestions {
   bool ConfirmLosses(const CPhraseTable& table);
 
   bool m_skippedLinesAccepted = false;
+  // Asked before a Save, until a Save over the file is answered OK.
+  bool m_fileInUtf16 = false;
 };

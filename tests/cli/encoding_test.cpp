@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <optional>
 #include <string>
 
+#include "scoped_locale.h"
 #include "tool_run.h"
 
 namespace {
@@ -126,40 +125,6 @@ TEST_F(EncodingTest, ConvertRefusesWhatTheTargetCannotHold) {
   EXPECT_EQ(ReadFile("userdef.txt"), gbk + "\r\n");
 }
 
-// Sets LC_ALL for as long as it lives; the locale need not be installed, since its name
-// tells the territory.
-class ScopedLocale {
- public:
-  explicit ScopedLocale(const char* name) {
-    if (const char* old = getenv("LC_ALL")) m_old = old;
-    setenv("LC_ALL", name, 1);
-  }
-  ~ScopedLocale() {
-    if (m_old) {
-      setenv("LC_ALL", m_old->c_str(), 1);
-    } else {
-      unsetenv("LC_ALL");
-    }
-  }
-
- private:
-  std::optional<std::string> m_old;
-};
-
-// 19 two-character words in UTF-8 and a line with a byte that is no UTF-8.
-std::string MixedUtf8File() {
-  std::string file;
-  const char* const words[] = {"你好", "谢谢", "再见", "朋友", "中国", "学生", "老师",
-                               "时间", "工作", "电话", "问题", "东西", "今天", "明天",
-                               "先生", "医生", "飞机", "电脑", "音乐"};
-  char comp[] = "aa";
-  for (const char* word : words) {
-    file += std::string(comp) + " = " + word + "\r\n";
-    ++comp[1];
-  }
-  return file + "zz = caf\xE9s\r\n";
-}
-
 // check tells the encoding decided and how sure it is; convert refuses to rewrite a file whose
 // encoding is ambiguous unless --from names it, and what is added goes in the encoding decided.
 TEST_F(EncodingTest, CheckTellsTheDecisionAndConvertWantsItClearCut) {
@@ -172,7 +137,7 @@ TEST_F(EncodingTest, CheckTellsTheDecisionAndConvertWantsItClearCut) {
     const char* typed;  // a word added to it, and its bytes there
     std::string added;
   } cases[] = {
-      {"MixedUtf8", MixedUtf8File(), "zh_CN.UTF-8",
+      {"MixedUtf8", Fixture("mixed-utf8.txt"), "zh_CN.UTF-8",
        "UTF-8 (clear-cut), no byte-order mark, CR LF line ends, in comp order", nullptr,
        "\xE6\x96\xB0\xE8\xAF\x8D", "\xE6\x96\xB0\xE8\xAF\x8D"},
       // "谢谢" in GBK, which is valid UTF-8 too ("лл").

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "phrases/phrase_table.h"
+#include "scoped_locale.h"
 #include "test_files.h"
 #include "tests/named_case.h"
 
@@ -61,19 +62,9 @@ INSTANTIATE_TEST_SUITE_P(Encodings, FixtureFiles,
                                          FileCase{"Utf8InABig5Locale", "utf8.txt", kBig5, kUtf8}),
                          CaseName());
 
-// 19 two-character words in UTF-8, whose bytes GB18030 decodes too, and one line with a byte
-// that no UTF-8 reading takes.
-std::string MixedUtf8File() {
-  const char* const words[] = {"你好", "谢谢", "再见", "朋友", "中国", "学生", "老师",
-                               "时间", "工作", "电话", "问题", "东西", "今天", "明天",
-                               "先生", "医生", "飞机", "电脑", "音乐"};
-  std::string file;
-  char comp[] = "aa";
-  for (const char* word : words) {
-    file += std::string(comp) + " = " + word + "\r\n";
-    ++comp[1];
-  }
-  return file + "zz = caf\xE9s\r\n";
+// UTF-8 words, whose bytes GB18030 decodes too, and one line with a byte that is no UTF-8.
+std::string MixedUtf8() {
+  return ReadFileBytes(FixturePath("mixed-utf8.txt"));
 }
 
 struct BytesCase : NamedCase {
@@ -132,10 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Big5 reads far better, though its second line does not decode in Big5.
         BytesCase{"ALineThatDoesNotDecodeCountsAgainst", "a = \xA7\x41\xA6\x6E\r\nb = \x81\x40\r\n",
                   "zh_TW.Big5", kBig5, kTooLittle},
-        BytesCase{"MixedUtf8StaysUtf8", MixedUtf8File(), "zh_CN.UTF-8", kUtf8, kClearCut},
-        BytesCase{"MixedUtf8StaysUtf8InATaiwanLocale", MixedUtf8File(), "zh_TW.UTF-8", kUtf8,
+        BytesCase{"MixedUtf8StaysUtf8", MixedUtf8(), "zh_CN.UTF-8", kUtf8, kClearCut},
+        BytesCase{"MixedUtf8StaysUtf8InATaiwanLocale", MixedUtf8(), "zh_TW.UTF-8", kUtf8,
                   kClearCut},
-        BytesCase{"MixedUtf8StaysUtf8WithoutALocale", MixedUtf8File(), "C.UTF-8", kUtf8, kClearCut},
+        BytesCase{"MixedUtf8StaysUtf8WithoutALocale", MixedUtf8(), "C.UTF-8", kUtf8, kClearCut},
         BytesCase{"MostlyUtf8WithABrokenLine",
                   "a = \xE4\xBD\xA0\xE5\xA5\xBD\nb = \xE8\xB0\xA2\xE8\xB0\xA2\nc = \xFF\n",
                   "zh_CN.UTF-8", kUtf8, kTooLittle},
@@ -147,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The mixed file keeps its undecodable line's bytes: the decision says a line does not decode.
 TEST(DetectEncoding, TellsWhetherEveryLineDecodes) {
-  const std::string mixed = MixedUtf8File();
+  const std::string mixed = MixedUtf8();
   const std::string words = mixed.substr(0, mixed.rfind("zz"));
   EXPECT_FALSE(DetectEncoding(mixed, kGb).everyLineDecodes);
   EXPECT_TRUE(DetectEncoding(words, kGb).everyLineDecodes);
@@ -246,25 +237,6 @@ TEST(EncodingFromName, KnowsTheNamesOfEachEncoding) {
   }
 }
 
-// Restores LC_ALL when it goes.
-class ScopedLocaleVariable {
- public:
-  explicit ScopedLocaleVariable(const char* value) {
-    if (const char* old = getenv("LC_ALL")) m_old = old;
-    setenv("LC_ALL", value, 1);
-  }
-  ~ScopedLocaleVariable() {
-    if (m_old) {
-      setenv("LC_ALL", m_old->c_str(), 1);
-    } else {
-      unsetenv("LC_ALL");
-    }
-  }
-
- private:
-  std::optional<std::string> m_old;
-};
-
 TEST(PreferredEncodingOfLocale, GoesByTheTerritoryThenTheCharset) {
   const struct {
     const char* locale;
@@ -295,7 +267,7 @@ TEST(LocaleEncoding, ComesFromTheLocaleOrItsName) {
       {"xx_YY", std::nullopt},
   };
   for (const auto& c : cases) {
-    ScopedLocaleVariable locale(c.locale);
+    ScopedLocale locale(c.locale);
     EXPECT_EQ(LocaleEncoding(), c.encoding) << c.locale;
   }
 }

@@ -20,8 +20,11 @@ import tempfile
 import time
 
 # Three entries to read, then a million more after them, which a screen reader must be able to
-# reach without the editor making a row for each.
-FIRST_ENTRIES = "ab = first\r\nnh = \u4f60\u597d\r\nxyz = third\r\n".encode("utf-8")
+# reach without the editor making a row for each. The third holds text enough for its encoding
+# to be clear, so that no message waits at start.
+FIRST_ENTRIES = ("ab = first\r\nnh = \u4f60\u597d\r\n"
+                 "xyz = \u5317\u4eac\u5e02\u6d77\u6dc0\u533a\u4e2d\u5173\u6751\u5927\u8857\r\n"
+                 ).encode("utf-8")
 MORE_ENTRIES = 1_000_000
 APPLICATION_NAME = "Tarnel Demo App"
 WAIT_SECONDS = 20

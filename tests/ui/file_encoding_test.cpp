@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A stand-in takes the one byte it stands for: a box of 1000 of them is full, and one fewer
 // leaves room for one byte of text.
 TEST_F(MainDialogTest, AStandInCountsAsItsOneByteAgainstTheLimit) {
-  OpenWith("bad = " + std::string(1000, '\xFF') + "\r\nnh = \xC4\xE3\xBA\xC3\r\n");
+  OpenWithAmbiguousEncoding("bad = " + std::string(1000, '\xFF') + "\r\nnh = \xC4\xE3\xBA\xC3\r\n");
   ClickRow(0);
   QLineEdit* phrase = Edit(kIdPhraseEdit);
   QString standIns;
@@ -176,7 +176,7 @@ TEST_F(MainDialogTest, AStandInCountsAsItsOneByteAgainstTheLimit) {
 // A stand-in means a byte of the entry in the box: typed or pasted, it is refused, and one the
 // box holds cannot be pasted a second time.
 TEST_F(MainDialogTest, TypedOrPastedStandInsAreRefused) {
-  OpenWith("bad = a\xFFz\r\nnh = \xE4\xBD\xA0\r\n");
+  OpenWithAmbiguousEncoding("bad = a\xFFz\r\nnh = \xE4\xBD\xA0\r\n");
   ClickRow(0);
   QLineEdit* phrase = Edit(kIdPhraseEdit);
   const QString filled = phrase->text();

@@ -81,7 +81,7 @@ QString RowText(int row) {
 }
 
 TEST_F(FindTest, NextAndPreviousStepThroughCompsAndPhrasesAndGoRound) {
-  OpenWith(kSample);
+  OpenWithAmbiguousEncoding(kSample);
   OpenFindWindow();
   Search("thank", false);
   const struct {
@@ -101,7 +101,7 @@ TEST_F(FindTest, NextAndPreviousStepThroughCompsAndPhrasesAndGoRound) {
 }
 
 TEST_F(FindTest, MatchCaseKeepsCapitalsApartAndTheOtherBytesAlwaysMatchExactly) {
-  OpenWith(kSample);
+  OpenWithAmbiguousEncoding(kSample);
   OpenFindWindow();
   Search("THANK", true);
   Press(kIdFindNext);
@@ -115,7 +115,7 @@ TEST_F(FindTest, MatchCaseKeepsCapitalsApartAndTheOtherBytesAlwaysMatchExactly) 
 }
 
 TEST_F(FindTest, ATextInNoEntryIsToldAndLeavesTheSelection) {
-  OpenWith(kSample);
+  OpenWithAmbiguousEncoding(kSample);
   ClickRow(1);
   OpenFindWindow();
   Search("Merci", true);
@@ -127,7 +127,7 @@ TEST_F(FindTest, ATextInNoEntryIsToldAndLeavesTheSelection) {
 // The box belongs to the window the user is in: the window manager gives the focus back to
 // it, so that Escape then closes the Find window and not the editor.
 TEST_F(FindTest, ItsMessageBelongsToTheFindWindowAboveTheModalMainDialog) {
-  OpenWith(kSample);
+  OpenWithAmbiguousEncoding(kSample);
   // The program runs the main dialog modally; the Find window stays usable above it.
   dialog.Window()->hide();
   dialog.Window()->setWindowModality(Qt::ApplicationModal);
@@ -161,7 +161,7 @@ TEST_F(FindTest, TheFoundRowIsScrolledIntoViewAndTheKeysMoveOnFromIt) {
 
 TEST_F(FindTest, InAGbkFileTheTextIsTakenInItsBytesAndMatchesWholeCharacters) {
   // 丄 is 81 41 in GBK, its second byte an "A"; 谢谢 is D0 BB D0 BB, 中文 D6 D0 CE C4.
-  OpenWith("x = \x81\x41\r\nxx = \xD0\xBB\xD0\xBB\r\nzw = \xD6\xD0\xCE\xC4\r\n");
+  OpenWithAmbiguousEncoding("x = \x81\x41\r\nxx = \xD0\xBB\xD0\xBB\r\nzw = \xD6\xD0\xCE\xC4\r\n");
   ASSERT_EQ(Shown(), "-1 =");
   OpenFindWindow();
   Search(QString::fromUtf8("\xE8\xB0\xA2"), false);  // 谢
@@ -174,7 +174,7 @@ TEST_F(FindTest, InAGbkFileTheTextIsTakenInItsBytesAndMatchesWholeCharacters) {
 }
 
 TEST_F(FindTest, CtrlFOpensTheWindowAndF3AndShiftF3RepeatFromTheMainDialog) {
-  OpenWith(kSample);
+  OpenWithAmbiguousEncoding(kSample);
   QTest::keyClick(List(), Qt::Key_F, Qt::ControlModifier);
   m_findWindow = dialog.Window()->findChild<platform::DialogWindow*>();
   ASSERT_NE(m_findWindow, nullptr);
@@ -212,7 +212,7 @@ TEST_F(FindTest, CtrlFOpensTheWindowAndF3AndShiftF3RepeatFromTheMainDialog) {
 }
 
 TEST_F(FindTest, F3WithNothingToFindOpensTheWindow) {
-  OpenWith(kSample);
+  OpenWithAmbiguousEncoding(kSample);
   QTest::keyClick(List(), Qt::Key_F3);
   auto* findWindow = dialog.Window()->findChild<platform::DialogWindow*>();
   ASSERT_NE(findWindow, nullptr);

@@ -35,6 +35,16 @@ class MainDialogTest : public testing::Test {
     Open();
   }
 
+  // The same for a file whose bytes leave its encoding open, as a word or two outside ASCII
+  // do: takes the message that says so at start as read.
+  void OpenWithAmbiguousEncoding(const std::string& content) {
+    OpenWith(content);
+    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_TRUE(messages[0].startsWith(Message(kIdsReadingAmbiguous).section("%1", 0, 0)));
+    messages.clear();
+    boxes.owners.clear();
+  }
+
   void Open() {
     dialog.Create();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.Window()));

@@ -53,8 +53,9 @@ TEST_F(MainDialogLayoutTest, ControlsStandWhereTheTemplatePutsThem) {
 }
 
 TEST_F(MainDialogLayoutTest, TabVisitsSaveBeforeRemoveAllAndAddIsTheDefault) {
-  const int expected[] = {kIdPhraseList, kIdAdd,      kIdDel,        kIdModify, kIdSave,
-                          kIdRemoveAll,  kIdCompEdit, kIdPhraseEdit, kIdAbout,  kIdPhraseList};
+  const int expected[] = {kIdPhraseList, kIdAdd,       kIdDel,       kIdModify,
+                          kIdSave,       kIdRemoveAll, kIdCompEdit,  kIdPhraseEdit,
+                          kIdAbout,      kIdEncoding,  kIdPhraseList};
   for (int id : expected) {
     EXPECT_EQ(dialog.Window()->ControlId(QApplication::focusWidget()), id);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

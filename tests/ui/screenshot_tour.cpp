@@ -1,8 +1,8 @@
 // Writes PNG pictures of what a user sees: the main dialog with a sample table, with a row
 // selected, resized and maximised, with files in GBK, GB18030 and Big5, the Find window, the
 // tip of a cut phrase, every message box, the table merged with a file that another program
-// changed, the About box, and the main dialog under a dark palette, a high-contrast one and a
-// larger desktop font. Used by tools/screenshot.
+// changed, the choice of another reading of a file's bytes, the About box, and the main dialog
+// under a dark palette, a high-contrast one and a larger desktop font. Used by tools/screenshot.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHelpEvent>
@@ -214,6 +214,39 @@ bool SaveInDesktopLook(const QPalette& palette, double fontPoints, const QString
   return SaveDialogOnFile(kSampleTable, 3, path);
 }
 
+// Opens the main dialog on a two-character Big5 file, which the locale of mainland China reads
+// as GB18030: takes the picture of the message that says so at start, then of the question
+// of the Encoding button over the dialog, answers Big5, and takes the dialog's picture.
+bool SaveReadingChoice(const QString& directory) {
+  TestApplication application;
+  std::ofstream(application.PhraseFilePath(), std::ios::binary) << "qw = \xBD\xD0\xB0\xDD\r\n";
+  setenv("LC_ALL", "zh_CN.UTF-8", 1);
+  bool saved = true;
+  SaveAndAnswerNextBox(directory + QStringLiteral("/message-%1.png").arg(kIdsReadingAmbiguous),
+                       "OK", saved);
+  CMainDlg dialog;
+  dialog.Create();
+  unsetenv("LC_ALL");
+  platform::DialogWindow* window = dialog.Window();
+  if (!QTest::qWaitForWindowExposed(window)) return false;
+  platform::VirtualListView* list = window->List(kIdPhraseList);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->ItemRect(0).center());
+  QTimer::singleShot(50, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* big5 =
+        box != nullptr ? box->findChild<QAbstractButton*>(QStringLiteral("Big5")) : nullptr;
+    if (big5 == nullptr) {
+      saved = false;
+      if (box != nullptr) box->reject();
+      return;
+    }
+    saved &= SaveStacked(window, box, directory + "/main-dialog-reading.png");
+    QTest::mouseClick(big5, Qt::LeftButton);
+  });
+  QTest::mouseClick(window->Control(kIdEncoding), Qt::LeftButton);
+  return saved && Save(window, directory + "/main-dialog-read-as-big5.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,6 +286,8 @@ int main(int argc, char** argv) {
       {kIdsMergeFailed, MessageBoxStyle::kOk},
       {kIdsUndoFailed, MessageBoxStyle::kOk},
       {kIdsFindNotFound, MessageBoxStyle::kOk},
+      {kIdsFileInUtf16, MessageBoxStyle::kOk},
+      {kIdsSaveOverUtf16File, MessageBoxStyle::kQuestionOkCancel},
   };
   for (const auto& box : boxes) {
     ok &= SaveMessageBox(box.id, box.style,
@@ -305,5 +340,6 @@ int main(int argc, char** argv) {
     ok &= SaveEncodedFile((std::string(encoding) + ".txt").c_str(),
                           directory + QStringLiteral("/main-dialog-%1.png").arg(encoding));
   }
+  ok &= SaveReadingChoice(directory);
   return ok ? 0 : 1;
 }
