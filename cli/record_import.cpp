@@ -48,6 +48,7 @@ void RecordImport::Run(std::string_view bytes) {
     m_merge.Note(m_input, std::string("read as ") + EncodingName(encoding));
   }
   ImportedRecords imported = ReadPhraseRecords(m_options.format, bytes, m_options.header);
+  m_placesAreRecordNumbers = imported.placesAreRecordNumbers;
   if (imported.headerLine > 0) {
     m_merge.Note(Source(imported.headerLine),
                  "a header row of column names, skipped (--no-header takes it as an entry)");

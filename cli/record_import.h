@@ -28,7 +28,10 @@ class RecordImport {
   // Makes the record's comp one the table can take where the options say how; false, with the
   // reason told, when it cannot be.
   bool SettleComp(ImportRecord& record);
-  std::string Source(int64_t line) const { return m_input + ":" + std::to_string(line); }
+  // "FILE:LINE", or "FILE, record N" in a file of one line.
+  std::string Source(int64_t line) const {
+    return m_input + (m_placesAreRecordNumbers ? ", record " : ":") + std::to_string(line);
+  }
 
   const ImportOptions& m_options;
   const std::string& m_input;
@@ -37,6 +40,7 @@ class RecordImport {
   // The line of the record each comp was first taken from.
   std::unordered_map<std::string, int64_t> m_firstLines;
   int64_t m_joinedCodes = 0;
+  bool m_placesAreRecordNumbers = false;
 };
 
 }  // namespace cli

@@ -181,6 +181,8 @@ def goals(results, size):
     for workload in ("Check", "List", "ExportFcitx5", "ExportJson"):
         at_most(f"{workload}: tarnel-phrases at most 1.5x Load of the same file",
                 at(workload, "TarnelPhrases"), at(workload, "Load"), 1.5)
+    at_most("Import: JSON at most 2x TSV of the same records", at("Import", "json"),
+            at("Import", "tsv"), 2.0)
     positional = at("PositionalRead", "BlockArray")
     trees = best_of("PositionalRead", POSITIONAL_TREES)
     if positional and trees:

@@ -2,6 +2,8 @@
 #include <array>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "cli/formats/phrase_formats.h"
 
@@ -95,7 +97,7 @@ class LineCountingIterator {
 
   reference operator*() const { return *m_position; }
   // A line counts once the parser goes past the first byte after its LF: the parser reads a
-  // byte ahead to see where a token ends, and that LF still ends the token's line.
+  // byte ahead to see where a number ends, and that LF still ends the number's line.
   LineCountingIterator& operator++() {
     if (m_afterLineFeed) ++*m_line;
     m_afterLineFeed = *m_position == '\n';
@@ -119,11 +121,144 @@ std::string WithoutExceptionName(const std::string& message) {
   return nameEnd == std::string::npos ? message : message.substr(nameEnd + 2);
 }
 
-const nlohmann::json* StringMember(const nlohmann::json& object, const char* name) {
-  const auto member = object.find(name);
-  if (member == object.end() || !member->is_string()) return nullptr;
-  return &*member;
-}
+constexpr char kNoRecord[] = "expected an object with the strings \"comp\" and \"phrase\"";
+
+// Takes the records out of the parser's events as they come, so that no document is built and
+// every byte is looked at once. (The library's parser with a callback looks at the whole
+// array again at the end of each element, which made an import take time in the square of
+// its records.) Depth 1 is the array's elements, depth 2 the members of a record.
+class RecordCollector {
+ public:
+  using Json = nlohmann::json;
+
+  RecordCollector(const int64_t* line, bool numberRecords, ImportedRecords* imported)
+      : m_line(line), m_numberRecords(numberRecords), m_imported(imported) {}
+
+  bool null() { return Scalar(); }
+  bool boolean(bool) { return Scalar(); }
+  bool number_integer(Json::number_integer_t) { return Scalar(); }
+  bool number_unsigned(Json::number_unsigned_t) { return Scalar(); }
+  bool number_float(Json::number_float_t, const Json::string_t&) { return Scalar(); }
+  bool binary(Json::binary_t&) { return Scalar(); }
+  bool string(Json::string_t& value) {
+    if (m_depth != 2 || m_member == nullptr) return Scalar();
+    m_member->text = std::move(value);
+    m_member->isString = true;
+    m_member = nullptr;
+    return true;
+  }
+  bool start_object(std::size_t) { return Open(/*isObject=*/true); }
+  bool start_array(std::size_t) { return Open(/*isObject=*/false); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(Json::string_t& name) {
+    if (m_depth != 2 || !m_recordIsObject) return true;
+    // A record of two or three members is looked through faster than any set is built.
+    for (const std::string& seen : m_keys) {
+      if (seen == name && m_duplicateKey.empty()) m_duplicateKey = name;
+    }
+    m_keys.push_back(name);
+    m_member = name == "comp" ? &m_comp : name == "phrase" ? &m_phrase : nullptr;
+    if (m_member != nullptr) m_member->isString = false;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
+    // A number too large to hold fails as well as a syntax error; either stops where the
+    // parser had read to, and nothing of the file is taken.
+    m_imported->records.clear();
+    m_imported->problems.clear();
+    m_imported->problems.push_back(
+        {*m_line, "not valid JSON: " + WithoutExceptionName(error.what())});
+    m_failed = true;
+    return false;
+  }
+
+  // Once the parser is done: what the document as a whole lacked.
+  void Finish() {
+    if (m_failed || m_isArray) return;
+    // The members of an object, or the value itself, are no records.
+    m_imported->records.clear();
+    m_imported->problems.assign(1, {1, "expected an array of {\"comp\": ..., \"phrase\": ...}"});
+  }
+
+ private:
+  // A value that is no string of a record's comp or phrase: a record of its own at depth 1,
+  // a member's value at depth 2.
+  bool Scalar() {
+    if (m_depth == 1) {
+      BeginRecord(false);
+      EndRecord();
+    } else if (m_depth == 2) {
+      SpoilMember();
+    }
+    return true;
+  }
+
+  bool Open(bool isObject) {
+    if (m_depth == 0) m_isArray = !isObject;
+    if (m_depth == 1) BeginRecord(isObject);
+    if (m_depth == 2) SpoilMember();
+    ++m_depth;
+    return true;
+  }
+
+  bool Close() {
+    if (--m_depth == 1) EndRecord();
+    return true;
+  }
+
+  // The member whose value comes next is no string: the record is no record.
+  void SpoilMember() {
+    if (m_member == nullptr) return;
+    m_member->isString = false;
+    m_member = nullptr;
+  }
+
+  void BeginRecord(bool isObject) {
+    ++m_recordNumber;
+    m_recordLine = m_numberRecords ? m_recordNumber : *m_line;
+    m_recordIsObject = isObject;
+    m_comp.isString = false;
+    m_phrase.isString = false;
+    m_keys.clear();
+    m_duplicateKey.clear();
+    m_member = nullptr;
+  }
+
+  void EndRecord() {
+    if (!m_recordIsObject || !m_comp.isString || !m_phrase.isString) {
+      m_imported->problems.push_back({m_recordLine, kNoRecord});
+    } else if (!m_duplicateKey.empty()) {
+      // Which of the two values was meant cannot be known.
+      m_imported->problems.push_back(
+          {m_recordLine, "the key \"" + m_duplicateKey + "\" is given twice in the record"});
+    } else {
+      m_imported->records.push_back(
+          {std::move(m_comp.text), std::move(m_phrase.text), m_recordLine});
+    }
+  }
+
+  // The comp or the phrase of the record being read.
+  struct Member {
+    std::string text;
+    bool isString = false;  // given, and as a string
+  };
+
+  const int64_t* m_line;
+  bool m_numberRecords;
+  ImportedRecords* m_imported;
+  int m_depth = 0;
+  bool m_isArray = false;
+  bool m_failed = false;
+  int64_t m_recordNumber = 0;
+  int64_t m_recordLine = 0;
+  bool m_recordIsObject = false;
+  Member m_comp;
+  Member m_phrase;
+  Member* m_member = nullptr;  // where the value of the member being read goes
+  std::vector<std::string> m_keys;
+  std::string m_duplicateKey;
+};
 
 }  // namespace
 
@@ -132,43 +267,16 @@ std::unique_ptr<PhraseWriter> MakeJsonWriter(TextSink& sink) {
 }
 
 void ReadJson(std::string_view text, ImportedRecords* imported) {
+  // In a file of one line every record is on line 1; there each is told by its number.
+  const size_t firstLineFeed = text.find('\n');
+  const bool numberRecords =
+      firstLineFeed == std::string_view::npos || firstLineFeed + 1 == text.size();
+  imported->placesAreRecordNumbers = numberRecords;
   int64_t line = 1;
-  std::vector<int64_t> recordLines;
-  const auto noteRecordStart = [&](int depth, nlohmann::json::parse_event_t event,
-                                   nlohmann::json&) {
-    if (depth == 1 && (event == nlohmann::json::parse_event_t::object_start ||
-                       event == nlohmann::json::parse_event_t::value)) {
-      recordLines.push_back(line);
-    }
-    return true;
-  };
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(LineCountingIterator(text.data(), &line),
-                                     LineCountingIterator(text.data() + text.size(), &line),
-                                     noteRecordStart);
-  } catch (const nlohmann::json::exception& error) {
-    // A number too large to hold fails as well as a syntax error; either stops where the
-    // parser had read to.
-    imported->problems.push_back({line, "not valid JSON: " + WithoutExceptionName(error.what())});
-    return;
-  }
-  if (!document.is_array()) {
-    imported->problems.push_back({1, "expected an array of {\"comp\": ..., \"phrase\": ...}"});
-    return;
-  }
-  for (size_t index = 0; index < document.size(); ++index) {
-    const nlohmann::json& record = document[index];
-    const int64_t recordLine = index < recordLines.size() ? recordLines[index] : 1;
-    const nlohmann::json* comp = record.is_object() ? StringMember(record, "comp") : nullptr;
-    const nlohmann::json* phrase = record.is_object() ? StringMember(record, "phrase") : nullptr;
-    if (comp == nullptr || phrase == nullptr) {
-      imported->problems.push_back(
-          {recordLine, "expected an object with the strings \"comp\" and \"phrase\""});
-      continue;
-    }
-    imported->records.push_back({comp->get<std::string>(), phrase->get<std::string>(), recordLine});
-  }
+  RecordCollector collector(&line, numberRecords, imported);
+  nlohmann::json::sax_parse(LineCountingIterator(text.data(), &line),
+                            LineCountingIterator(text.data() + text.size(), &line), &collector);
+  collector.Finish();
 }
 
 }  // namespace cli

@@ -106,6 +106,8 @@ struct ImportedRecords {
   std::vector<ImportRecord> records;
   std::vector<ImportProblem> problems;
   int64_t headerLine = 0;  // the line of the header row left out, 0 when none was
+  // The file is one line, and each `line` above is the number of a record in it instead.
+  bool placesAreRecordNumbers = false;
 };
 
 // Whether the first record of a format with columns (tsv, csv) is a header of column names.

@@ -306,6 +306,39 @@ TEST_F(FormatTest, ImportTellsEachRecordThatMakesNoEntry) {
        "tarnel-phrases: in:4: expected an object with the strings \"comp\" and \"phrase\"\n"
        "tarnel-phrases: in:5: left out \"\": the comp is empty\n",
        "ty = thank you\r\n"},
+      {"JsonArrayElementsKeepTheirLines",
+       "json",
+       "[\n  [\"ty\",\n   \"thank you\"],\n  {\"comp\": \"hw\", \"phrase\": \"hello\",\n"
+       "   \"extra\": [1, {\"comp\": 2}]},\n  {\"comp\": [\"ab\"], \"phrase\": \"x\"},\n"
+       "  {\"phrase\": \"y\",\n   \"comp\": \"cd\"}\n]\n",
+       {},
+       "tarnel-phrases: in:2: expected an object with the strings \"comp\" and \"phrase\"\n"
+       "tarnel-phrases: in:6: expected an object with the strings \"comp\" and \"phrase\"\n",
+       "cd = y\r\nhw = hello\r\n"},
+      {"JsonDuplicateKeys",
+       "json",
+       "[\n  {\"comp\": \"ty\", \"phrase\": \"thanks\", \"phrase\": \"thank you\"},\n"
+       "  {\"comp\": \"hw\", \"note\": 1, \"note\": 2, \"phrase\": \"hello\"},\n"
+       "  {\"comp\": \"ab\", \"phrase\": \"x\", \"x\": {\"a\": 1, \"a\": 2}}\n]\n",
+       {},
+       "tarnel-phrases: in:2: the key \"phrase\" is given twice in the record\n"
+       "tarnel-phrases: in:3: the key \"note\" is given twice in the record\n",
+       "ab = x\r\n"},
+      {"JsonOfOneLineNumbersTheRecords",
+       "json",
+       "[{\"comp\": \"ty\", \"phrase\": \"thank you\"}, 7, {\"comp\": \"A\", \"phrase\": \"b\"}]\n",
+       {},
+       "tarnel-phrases: in, record 2: expected an object with the strings \"comp\" and "
+       "\"phrase\"\n"
+       "tarnel-phrases: in, record 3: left out \"A\": a comp has no capitals; --lowercase makes "
+       "them small\n",
+       "ty = thank you\r\n"},
+      {"JsonNotAnArray",
+       "json",
+       "{\"comp\": \"ty\",\n \"phrase\": \"thank you\"}\n",
+       {},
+       "tarnel-phrases: in:1: expected an array of {\"comp\": ..., \"phrase\": ...}\n",
+       "<missing>"},
       {"JsonNumberTooLarge",
        "json",
        "[\n  1e99999\n]\n",
