@@ -37,39 +37,68 @@ bool IsControl(std::string_view character) {
   return lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
 }
 
-// True when `bytes` show as they are: UTF-8 with no control character. Most phrases are, and
-// these two quick passes (one when the bytes are known to be UTF-8) are cheaper than taking
-// them apart character by character.
-bool ShowsAsItIs(std::string_view bytes, bool knownUtf8) {
-  // The bytes that may begin a control character: C0, DEL, and the lead byte of C1.
-  static constexpr std::array<bool, 256> kMayBeControl = [] {
-    std::array<bool, 256> table{};
-    for (int byte = 0; byte < 0x20; ++byte) table[byte] = true;
-    table[0x7F] = table[0xC2] = true;
-    return table;
-  }();
+// The controls of the bidirectional algorithm, in UTF-8, and how they are shown: they make a
+// terminal show text in another order than it is stored (U+202E before "txt.exe" shows
+// "exe.txt"). The escape is the code point, as C and JSON write it.
+struct BidirectionalControl {
+  std::string_view utf8;
+  std::string_view escape;
+};
+constexpr BidirectionalControl kBidirectionalControls[] = {
+    {"\xD8\x9C", "\\u061C"},     {"\xE2\x80\x8E", "\\u200E"}, {"\xE2\x80\x8F", "\\u200F"},
+    {"\xE2\x80\xAA", "\\u202A"}, {"\xE2\x80\xAB", "\\u202B"}, {"\xE2\x80\xAC", "\\u202C"},
+    {"\xE2\x80\xAD", "\\u202D"}, {"\xE2\x80\xAE", "\\u202E"}, {"\xE2\x81\xA6", "\\u2066"},
+    {"\xE2\x81\xA7", "\\u2067"}, {"\xE2\x81\xA8", "\\u2068"}, {"\xE2\x81\xA9", "\\u2069"},
+};
+
+// The escape of `character` when it is a bidirectional control; empty otherwise.
+std::string_view BidirectionalEscape(std::string_view character) {
+  for (const BidirectionalControl& control : kBidirectionalControls) {
+    if (character == control.utf8) return control.escape;
+  }
+  return {};
+}
+
+// The bytes that may begin a character shown as an escape: C0, DEL, and the lead bytes of
+// C1 and of the bidirectional controls.
+constexpr std::array<bool, 256> kMayBeEscaped = [] {
+  std::array<bool, 256> table{};
+  for (int byte = 0; byte < 0x20; ++byte) table[byte] = true;
+  table[0x7F] = table[0xC2] = table[0xD8] = table[0xE2] = true;
+  return table;
+}();
+
+// Whether the character at `bytes[at]`, which kMayBeEscaped marks, is shown as an escape
+// although it is UTF-8; `keepLayout` keeps tabs and line ends.
+bool IsEscapedAt(std::string_view bytes, size_t at, bool keepLayout) {
+  const size_t length = Utf8CharacterLength(bytes, at);
+  if (length == 0) return true;
+  const std::string_view character = bytes.substr(at, length);
+  if (keepLayout && length == 1 &&
+      (character[0] == '\t' || character[0] == '\n' || character[0] == '\r')) {
+    return false;
+  }
+  return IsControl(character) || !BidirectionalEscape(character).empty();
+}
+
+// True when `bytes` show as they are: UTF-8 with no character shown as an escape. Most
+// phrases are, and these quick passes (one when the bytes are known to be UTF-8) are cheaper
+// than taking them apart character by character.
+bool ShowsAsItIs(std::string_view bytes, bool knownUtf8, bool keepLayout) {
   for (size_t at = 0; at < bytes.size(); ++at) {
-    const auto byte = static_cast<unsigned char>(bytes[at]);
-    if (!kMayBeControl[byte]) continue;
-    if (byte != 0xC2) return false;
-    // The C1 controls, U+0080 to U+009F.
-    if (at + 1 < bytes.size() && static_cast<unsigned char>(bytes[at + 1]) < 0xA0) return false;
+    if (kMayBeEscaped[static_cast<unsigned char>(bytes[at])] &&
+        IsEscapedAt(bytes, at, keepLayout)) {
+      return false;
+    }
   }
   return knownUtf8 || IsValidUtf8(bytes);
 }
 
-}  // namespace
-
-std::string DisplayText(std::string_view bytes, size_t maxCharacters) {
-  std::string shown;
-  AppendDisplayText(&shown, bytes, maxCharacters);
-  return shown;
-}
-
-void AppendDisplayText(std::string* shown, std::string_view bytes, size_t maxCharacters,
-                       bool knownUtf8) {
+void AppendShown(std::string* shown, std::string_view bytes, size_t maxCharacters, bool knownUtf8,
+                 bool keepLayout) {
   // No character is wider than a byte, so a text no longer than the limit is never cut.
-  if ((maxCharacters == 0 || bytes.size() <= maxCharacters) && ShowsAsItIs(bytes, knownUtf8)) {
+  if ((maxCharacters == 0 || bytes.size() <= maxCharacters) &&
+      ShowsAsItIs(bytes, knownUtf8, keepLayout)) {
     shown->append(bytes);
     return;
   }
@@ -85,13 +114,33 @@ void AppendDisplayText(std::string* shown, std::string_view bytes, size_t maxCha
       continue;
     }
     const std::string_view character = bytes.substr(at, length);
-    if (IsControl(character)) {
-      for (const char byte : character) AppendEscape(shown, static_cast<unsigned char>(byte));
-    } else {
+    if (!kMayBeEscaped[static_cast<unsigned char>(character[0])] ||
+        !IsEscapedAt(bytes, at, keepLayout)) {
       shown->append(character);
+    } else if (const std::string_view escape = BidirectionalEscape(character); !escape.empty()) {
+      shown->append(escape);
+    } else {
+      for (const char byte : character) AppendEscape(shown, static_cast<unsigned char>(byte));
     }
     at += length;
   }
+}
+
+}  // namespace
+
+std::string DisplayText(std::string_view bytes, size_t maxCharacters) {
+  std::string shown;
+  AppendDisplayText(&shown, bytes, maxCharacters);
+  return shown;
+}
+
+void AppendDisplayText(std::string* shown, std::string_view bytes, size_t maxCharacters,
+                       bool knownUtf8) {
+  AppendShown(shown, bytes, maxCharacters, knownUtf8, /*keepLayout=*/false);
+}
+
+void AppendForTerminal(std::string* shown, std::string_view bytes) {
+  AppendShown(shown, bytes, 0, /*knownUtf8=*/false, /*keepLayout=*/true);
 }
 
 std::string InQuotes(std::string_view text) {

@@ -5,6 +5,7 @@
 #include "cli/entry_export.h"
 #include "cli/exit_status.h"
 #include "cli/formats/phrase_formats.h"
+#include "cli/output_sink.h"
 #include "cli/phrase_file_session.h"
 #include "cli/table_entries.h"
 #include "phrases/text_matcher.h"
@@ -58,13 +59,14 @@ int RunList(const CommonOptions& common, const ListOptions& options, const ToolS
                            CharacterLengthIn(text.Encoding()));
   CPhraseTable& table = session.Table();
   const std::vector<int32_t> selected = SelectEntries(table, options.prefix, match);
-  StreamSink out(streams.out);
   PhraseFormat format;
   if (!FormatFromName(options.format, &format)) {
+    StreamSink out(streams.out);
     ListAsText(table, selected, text, out);
     return kExitSuccess;
   }
-  const std::unique_ptr<PhraseWriter> writer = MakePhraseWriter(format, out);
+  const std::unique_ptr<TextSink> out = MakeOutputSink(streams.out);
+  const std::unique_ptr<PhraseWriter> writer = MakePhraseWriter(format, *out);
   const int64_t leftOut =
       WriteEntries(table, &selected, *writer, text, session.LoadPath(), streams);
   return leftOut > 0 ? kExitProblemFound : kExitSuccess;

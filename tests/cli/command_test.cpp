@@ -103,19 +103,38 @@ TEST_F(CommandTest, List) {
 }
 
 TEST_F(CommandTest, ListShowsControlBytesSafely) {
-  // ESC and CSI, in its C1 form too, would start a terminal's control sequence.
+  // ESC and CSI, in its C1 form too, would start a terminal's control sequence; U+202E and
+  // U+2066 would show "exe.txt" for "txt.exe".
   WriteFile("userdef.txt",
             "cs = \xC2\x9B"
-            "2J\r\ndel = \x7F\r\nesc = \x1B[2Jgone\r\ntab = a\tb\r\n");
+            "2J\r\ndel = \x7F\r\nesc = \x1B[2Jgone\r\nrlo = \xE2\x80\xAEtxt.exe \xE2\x81\xA6x\r\n"
+            "tab = a\tb\r\n");
   ToolResult result = RunTool({"list", "--file", "userdef.txt"});
-  EXPECT_EQ(result.out, "cs   \\xC2\\x9B2J\ndel  \\x7F\nesc  \\x1B[2Jgone\ntab  a\\tb\n");
-  // A format that cannot carry a phrase leaves it out and says so.
-  result = RunTool({"list", "--file", "userdef.txt", "--format", "tsv"});
   EXPECT_EQ(result.out,
-            "comp\tphrase\ncs\t\xC2\x9B"
-            "2J\ndel\t\x7F\nesc\t\x1B[2Jgone\n");
-  EXPECT_EQ(result.err, "tarnel-phrases: userdef.txt: left out \"tab\": the phrase holds a tab\n");
-  EXPECT_EQ(result.status, 1);
+            "cs   \\xC2\\x9B2J\ndel  \\x7F\nesc  \\x1B[2Jgone\nrlo  \\u202Etxt.exe \\u2066x\n"
+            "tab  a\\tb\n");
+  // Into a file or a pipe the formats carry the bytes as they are; onto a terminal they show
+  // as the text listing shows them, the format's own tabs and line ends kept. A format that
+  // cannot carry a phrase leaves it out and says so.
+  const std::string raw =
+      "comp\tphrase\ncs\t\xC2\x9B"
+      "2J\ndel\t\x7F\nesc\t\x1B[2Jgone\nrlo\t\xE2\x80\xAEtxt.exe \xE2\x81\xA6x\n";
+  const std::string shown =
+      "comp\tphrase\ncs\t\\xC2\\x9B2J\ndel\t\\x7F\nesc\t\\x1B[2Jgone\nrlo\t\\u202Etxt.exe "
+      "\\u2066x\n";
+  const std::vector<std::string> asTsv{"list", "--file", "userdef.txt", "--format", "tsv"};
+  for (const bool onTerminal : {false, true}) {
+    SCOPED_TRACE(onTerminal ? "terminal" : "file");
+    result = onTerminal ? RunToolOnTerminal(asTsv) : RunTool(asTsv);
+    EXPECT_EQ(result.out, onTerminal ? shown : raw);
+    EXPECT_EQ(result.err,
+              "tarnel-phrases: userdef.txt: left out \"tab\": the phrase holds a tab\n");
+    EXPECT_EQ(result.status, 1);
+  }
+  // JSON escapes controls itself; on a terminal the bidirectional ones get JSON's own escape.
+  result =
+      RunToolOnTerminal({"list", "--file", "userdef.txt", "--prefix", "r", "--format", "json"});
+  EXPECT_EQ(result.out, "[\n  {\"comp\": \"rlo\", \"phrase\": \"\\u202Etxt.exe \\u2066x\"}\n]\n");
 }
 
 TEST_F(CommandTest, GetAddSetDel) {

@@ -35,6 +35,9 @@ class CapturedStream {
 
 // Runs tarnel-phrases in this process with `arguments` (the program's name left out).
 ToolResult RunTool(const std::vector<std::string>& arguments);
+// The same with standard output on a terminal (a pseudo-terminal in raw mode), whose bytes
+// come back in `out`; for outputs of a few kilobytes.
+ToolResult RunToolOnTerminal(const std::vector<std::string>& arguments);
 
 // Each test runs in a fresh directory of its own, so that the files it names are relative and
 // the output names them as the test expects.

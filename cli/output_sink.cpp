@@ -1,0 +1,37 @@
+#include "cli/output_sink.h"
+
+#include <unistd.h>
+
+#include <string>
+
+#include "cli/display_text.h"
+
+namespace cli {
+
+namespace {
+
+class TerminalSink : public TextSink {
+ public:
+  explicit TerminalSink(FILE* stream) : m_stream(stream) {}
+
+  // The formats put no character in two pieces, so each piece can be looked at alone.
+  void Put(std::string_view text) override {
+    m_shown.clear();
+    AppendForTerminal(&m_shown, text);
+    m_stream.Put(m_shown);
+  }
+
+ private:
+  StreamSink m_stream;
+  std::string m_shown;  // kept, so that its room is made once
+};
+
+}  // namespace
+
+std::unique_ptr<TextSink> MakeOutputSink(FILE* stream) {
+  const int descriptor = fileno(stream);
+  if (descriptor >= 0 && isatty(descriptor)) return std::make_unique<TerminalSink>(stream);
+  return std::make_unique<StreamSink>(stream);
+}
+
+}  // namespace cli
