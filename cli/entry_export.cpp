@@ -3,23 +3,12 @@
 #include <memory>
 
 #include "cli/display_text.h"
+#include "cli/export_target.h"
 #include "cli/table_entries.h"
-#include "phrases/file_replacement.h"
 
 namespace cli {
 
 namespace {
-
-// Text as the new contents of a file that a CFileReplacement puts in place.
-class ReplacementSink : public TextSink {
- public:
-  explicit ReplacementSink(CDescriptorWriter& writer) : m_writer(writer) {}
-  // A failed write sticks in the writer, and Commit then fails.
-  void Put(std::string_view text) override { m_writer.Write(text.data(), text.size()); }
-
- private:
-  CDescriptorWriter& m_writer;
-};
 
 // Stock Rime schemas spell codes with a-z only; a comp with "." or "-" is written but cannot be
 // typed there unless the schema's alphabet takes those characters.
@@ -76,22 +65,11 @@ int64_t ExportEntries(PhraseFileSession& session, PhraseFormat format, TextSink&
 
 bool ExportToFile(PhraseFileSession& session, PhraseFormat format, const std::string& path,
                   std::string_view prefix, int64_t* leftOut, const ToolStreams& streams) {
-  CFileReplacement replacement;
-  if (!replacement.Begin(path.c_str())) {
-    ReportError(streams, path, "cannot be written");
-    return false;
-  }
-  ReplacementSink sink(replacement.Writer());
-  sink.Put(prefix);
-  *leftOut = ExportEntries(session, format, sink, streams);
-  if (!replacement.Commit()) {
-    const std::string keptCopy = replacement.KeptCopyPath();
-    ReportError(streams, path,
-                keptCopy.empty() ? "cannot be written; it is as it was"
-                                 : "cannot be written; its old contents are in " + keptCopy);
-    return false;
-  }
-  return true;
+  ExportTarget target;
+  if (!target.Open(path, {session.LoadPath(), session.SavePath()}, streams)) return false;
+  target.Sink().Put(prefix);
+  *leftOut = ExportEntries(session, format, target.Sink(), streams);
+  return target.Finish();
 }
 
 }  // namespace cli

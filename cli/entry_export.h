@@ -25,9 +25,10 @@ int64_t WriteEntries(CPhraseTable& table, const std::vector<int32_t>* indexes, P
 int64_t ExportEntries(PhraseFileSession& session, PhraseFormat format, TextSink& sink,
                       const ToolStreams& streams);
 
-// The same into the file at `path`, after `prefix`, replacing it only once all of it is
-// written, as Save replaces the phrase file. False, with the reason told, when it cannot be
-// written; `*leftOut` counts the entries left out.
+// The same into `path`, after `prefix`, as ExportTarget writes there: a regular file replaced
+// only once all of it is written, as Save replaces the phrase file, never the phrase file
+// itself. False, with the reason told, when it cannot be written; `*leftOut` counts the entries
+// left out.
 bool ExportToFile(PhraseFileSession& session, PhraseFormat format, const std::string& path,
                   std::string_view prefix, int64_t* leftOut, const ToolStreams& streams);
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/formats/phrase_formats.h"
+#include "cli/tool_streams.h"
+#include "phrases/file_replacement.h"
+
+namespace cli {
+
+// Where export writes. Standard output ("-", /dev/stdout, /proc/self/fd/1), any other stream
+// already open (/dev/fd/N, /proc/self/fd/N), and whatever is no regular file (a pipe, a
+// device) are written as a stream, into what is open, never replaced: `>> log` appends. A
+// regular file is replaced once all of it is written, as Save replaces the phrase file.
+class ExportTarget {
+ public:
+  ExportTarget() = default;
+  ~ExportTarget();
+  ExportTarget(const ExportTarget&) = delete;
+  ExportTarget& operator=(const ExportTarget&) = delete;
+
+  // Gets `path` ready (empty: standard output). False, with the reason told, when it cannot be
+  // written, or when it is one of `phraseFiles` (the same file, through any link).
+  bool Open(const std::string& path, const std::vector<std::string>& phraseFiles,
+            const ToolStreams& streams);
+  // Where the text goes, after a successful Open.
+  TextSink& Sink() { return *m_sink; }
+  // Whether the text goes to standard output, where nothing else may be written.
+  bool IsStandardOutput() const { return m_stream == m_streams.out; }
+  // Puts all of the text in place. False, with the reason told, when some of it did not arrive.
+  bool Finish();
+
+ private:
+  // Whether `status` is that of one of the phrase files.
+  bool IsPhraseFile(const struct stat& status, const std::vector<std::string>& phraseFiles) const;
+  bool OpenStream(int descriptor, const std::vector<std::string>& phraseFiles);
+
+  std::string m_path;
+  ToolStreams m_streams{};
+  FILE* m_stream = nullptr;  // when written as a stream
+  bool m_ownsStream = false;
+  CFileReplacement m_replacement;  // when replaced
+  std::unique_ptr<TextSink> m_sink;
+};
+
+}  // namespace cli
