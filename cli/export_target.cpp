@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <string_view>
 
+#include "cli/file_problem_text.h"
 #include "cli/output_sink.h"
 
 namespace cli {
@@ -77,7 +79,8 @@ bool ExportTarget::Open(const std::string& path, const std::vector<std::string>&
     if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
       const int opened = open(m_path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
       if (opened < 0) {
-        ReportError(m_streams, m_path, "cannot be written");
+        ReportError(m_streams, m_path,
+                    "cannot be written (" + FileFailureText(FileFailure::OfError(errno)) + ")");
         return false;
       }
       const bool streamOpened = OpenStream(opened, phraseFiles);
@@ -86,7 +89,8 @@ bool ExportTarget::Open(const std::string& path, const std::vector<std::string>&
     }
   }
   if (!m_replacement.Begin(m_path.c_str())) {
-    ReportError(m_streams, m_path, "cannot be written");
+    ReportError(m_streams, m_path,
+                "cannot be written (" + FileFailureText(m_replacement.Failure()) + ")");
     return false;
   }
   m_sink = std::make_unique<ReplacementSink>(m_replacement.Writer());
@@ -122,9 +126,11 @@ bool ExportTarget::Finish() {
   if (m_stream == nullptr) {
     if (m_replacement.Commit()) return true;
     const std::string keptCopy = m_replacement.KeptCopyPath();
+    const std::string reason = FileFailureText(m_replacement.Failure());
     ReportError(m_streams, m_path,
-                keptCopy.empty() ? "cannot be written; it is as it was"
-                                 : "cannot be written; its old contents are in " + keptCopy);
+                keptCopy.empty()
+                    ? "cannot be written (" + reason + "); it is as it was"
+                    : "cannot be written (" + reason + "); its old contents are in " + keptCopy);
     return false;
   }
   if (std::fflush(m_stream) == 0 && !std::ferror(m_stream)) return true;

@@ -433,7 +433,8 @@ TEST_F(CommandTest, FilesThatCannotBeReadOrWritten) {
   EXPECT_EQ(result.err, "tarnel-phrases: .: is not a regular file\n");
   EXPECT_EQ(result.status, 2);
   result = RunTool({"export", "--file", "userdef.txt", "--to", "tsv", "."});
-  EXPECT_EQ(result.err, "tarnel-phrases: .: cannot be written\n");
+  EXPECT_EQ(result.err,
+            "tarnel-phrases: .: cannot be written (what stands there is not a regular file)\n");
   EXPECT_EQ(result.status, 2);
   // Output that cannot be written is a failure, not a success with nothing shown.
   FILE* full = std::fopen("/dev/full", "w");
