@@ -6,6 +6,7 @@
 #include "cli/file_check.h"
 #include "cli/file_text.h"
 #include "cli/phrase_file_session.h"
+#include "cli/unfinished_save_text.h"
 #include "phrases/encoding_detector.h"
 
 namespace cli {
@@ -86,6 +87,16 @@ int CheckFile(const std::string& path, const std::string& encoding, const ToolSt
   return report.droppedLines > 0 ? kExitProblemFound : kExitSuccess;
 }
 
+// Tells each copy that a Save of the file at `path` left when it did not finish.
+int CheckUnfinishedSaves(const std::string& path, const ToolStreams& streams) {
+  const std::vector<UnfinishedSaveCopy> copies = FindUnfinishedSaveCopies(path.c_str());
+  for (const UnfinishedSaveCopy& copy : copies) {
+    WriteText(streams.out, path + ": " + UnfinishedSaveText(copy) +
+                               "; the file may lack entries, and " + kRestoreHint + "\n");
+  }
+  return copies.empty() ? kExitSuccess : kExitProblemFound;
+}
+
 }  // namespace
 
 int RunCheck(const CommonOptions& common, const std::vector<std::string>& files,
@@ -102,8 +113,10 @@ int RunCheck(const CommonOptions& common, const std::vector<std::string>& files,
     paths.push_back(session.LoadPath());
   }
   int status = kExitSuccess;
-  for (const std::string& path : paths)
+  for (const std::string& path : paths) {
+    status = std::max(status, CheckUnfinishedSaves(path, streams));
     status = std::max(status, CheckFile(path, common.encoding, streams));
+  }
   return status;
 }
 

@@ -65,6 +65,10 @@ int RunExport(const CommonOptions& common, const ExportOptions& options,
 int RunConvert(const CommonOptions& common, const std::string& source, const std::string& target,
                const ToolStreams& streams);
 
+// Puts back the phrase file's contents from before a Save that did not finish, from the copy
+// that Save left.
+int RunRestore(const CommonOptions& common, const ToolStreams& streams);
+
 struct ImportOptions {
   PhraseFormat format = PhraseFormat::kFcitx5;
   std::vector<std::string> inputs;

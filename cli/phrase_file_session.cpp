@@ -7,6 +7,7 @@
 #include "cli/exit_status.h"
 #include "cli/file_bytes.h"
 #include "cli/file_problem_text.h"
+#include "cli/unfinished_save_text.h"
 #include "phrases/encoding_detector.h"
 
 namespace cli {
@@ -29,6 +30,11 @@ PhraseFileSession::PhraseFileSession(const std::string& filePath, const std::str
       m_streams(streams) {}
 
 bool PhraseFileSession::Open(Missing missing) {
+  // The file may hold only part of what it held before such a Save.
+  for (const UnfinishedSaveCopy& copy : FindUnfinishedSaveCopies(LoadPath().c_str())) {
+    ReportError(m_streams, LoadPath(),
+                UnfinishedSaveText(copy) + "; the file may lack entries, and " + kRestoreHint);
+  }
   bool isMissing = false;
   std::string error;
   if (!CanReadFile(LoadPath(), &isMissing, &error)) {
@@ -93,6 +99,11 @@ bool PhraseFileSession::LoadUtf16(Utf16ByteOrder order) {
 }
 
 std::string PhraseFileSession::ReasonToAsk() {
+  if (const std::vector<UnfinishedSaveCopy> copies = FindUnfinishedSaveCopies(SavePath().c_str());
+      !copies.empty()) {
+    return UnfinishedSaveText(copies.front()) + "; saving would make the file as it is now " +
+           "final (" + kRestoreHint + ")";
+  }
   const std::string changed = FileFailureText({FileProblem::kChangedByAnotherProgram}) +
                               "; saving would replace those changes";
   // A first save to the user's own copy replaces nothing, unless that copy appeared meanwhile.

@@ -40,8 +40,9 @@ struct CommandLine {
 void AddForce(CLI::App* command, CommandLine* line) {
   command->add_flag("--force", line->common.force,
                     "Save even where the editor would ask first: the file changed since it was "
-                    "read, it could not be read to its end, or lines that are no entries would "
-                    "be left out");
+                    "read, it could not be read to its end, lines that are no entries would "
+                    "be left out, or a Save that did not finish left a copy of its earlier "
+                    "contents");
 }
 
 void AddPrefer(CLI::App* command, CommandLine* line) {
@@ -133,6 +134,10 @@ void DefineCommands(CLI::App& app, CommandLine* line) {
       ->check(CLI::IsMember({"utf-8", "gb18030", "big5"}));
   AddForce(convert, line);
 
+  app.add_subcommand("restore",
+                     "Put back the contents that a Save which did not finish left in a copy "
+                     "beside the phrase file");
+
   CLI::App* import = app.add_subcommand("import", "Take in the entries of files in another format");
   import->add_option("--from", line->importFormat, "The format")
       ->required()
@@ -174,6 +179,7 @@ int RunCommand(const CLI::App& app, CommandLine& line, const ToolStreams& stream
   if (name == "merge") return RunMerge(line.common, line.merge, streams);
   if (name == "merge3") return RunMerge3(line.common, line.merge3, streams);
   if (name == "export") return RunExport(line.common, line.exportTo, streams);
+  if (name == "restore") return RunRestore(line.common, streams);
   if (name == "convert") {
     return RunConvert(line.common, line.convertFrom, line.convertTo, streams);
   }

@@ -40,6 +40,20 @@ bool CDescriptorWriter::Flush() {
   return written;
 }
 
+bool CDescriptorWriter::WriteContentsOf(int from) {
+  char chunk[64 * 1024];
+  for (off_t offset = 0;;) {
+    const ssize_t got = pread(from, chunk, sizeof(chunk), offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0 || !Write(chunk, static_cast<size_t>(got))) break;
+    offset += got;
+  }
+  if (Flush()) return true;
+  errno = m_error;
+  return false;
+}
+
 bool CDescriptorWriter::WriteAll(const char* bytes, size_t length) {
   while (length > 0) {
     const ssize_t written = pwrite(m_descriptor, bytes, length, m_offset);

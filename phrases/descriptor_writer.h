@@ -36,6 +36,9 @@ class CDescriptorWriter {
   void Keep(size_t length) { m_used += length; }
   // Writes what is buffered; true when every byte since Start reached the file.
   bool Flush();
+  // Writes the whole contents of the file open as `from`, read from its start, and flushes;
+  // false on any failure, with errno saying why.
+  bool WriteContentsOf(int from);
   // Once a write has failed: the error number it failed with.
   int Error() const { return m_error; }
 

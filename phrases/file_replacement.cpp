@@ -1,7 +1,6 @@
 #include "phrases/file_replacement.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "phrases/old_contents_copy.h"
+#include "phrases/save_lock.h"
 #include "phrases/symbolic_links.h"
 
 namespace {
@@ -83,13 +83,6 @@ bool CFileReplacement::OpenDirectory() {
   return m_directory >= 0 || Fail();
 }
 
-void CFileReplacement::LockDirectory() const {
-  // Where the file system has no locks on directories, the Save goes on without: it is no
-  // worse off than a Save by any other program.
-  while (flock(m_directory, LOCK_EX) != 0 && errno == EINTR) {
-  }
-}
-
 bool CFileReplacement::Begin(const char* path, const FileIdentity* expected) {
   if (path[0] == '\0') return Fail(FileFailure::OfError(ENOENT));
   if (const FileFailure links = FollowSymbolicLinks(path, m_targetPath);
@@ -97,7 +90,7 @@ bool CFileReplacement::Begin(const char* path, const FileIdentity* expected) {
     return Fail(links);
   }
   if (!OpenDirectory()) return false;
-  LockDirectory();
+  TakeSaveLock(m_directory);
   if (expected != nullptr) {
     struct stat status;
     const bool exists = fstatat(m_directory, m_name, &status, AT_SYMLINK_NOFOLLOW) == 0;
@@ -235,17 +228,7 @@ bool CFileReplacement::CommitInPlace() {
 
 bool CFileReplacement::CopyContents(int from, int to) {
   m_writer.Start(to);
-  char chunk[64 * 1024];
-  for (off_t offset = 0;;) {
-    const ssize_t got = pread(from, chunk, sizeof(chunk), offset);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0 || !m_writer.Write(chunk, static_cast<size_t>(got))) break;
-    offset += got;
-  }
-  if (m_writer.Flush()) return true;
-  errno = m_writer.Error();
-  return false;
+  return m_writer.WriteContentsOf(from);
 }
 
 void CFileReplacement::RestoreFromCopy() {

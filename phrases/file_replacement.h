@@ -54,7 +54,6 @@ class CFileReplacement {
   enum class Route { kNone, kReplacing, kInPlace };
 
   bool OpenDirectory();
-  void LockDirectory() const;
   bool BeginReplacing();
   bool BeginInPlace();
   // Creates the copy of the old contents in the first place that takes it.

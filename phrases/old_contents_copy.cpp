@@ -34,19 +34,20 @@ std::string UserCacheDirectory() {
 
 std::vector<OldContentsCopyPlace> OldContentsCopyPlaces(const std::string& targetPath, dev_t device,
                                                         ino_t inode) {
+  // The device and inode tell whose copy it is, wherever it lies: beside the file, where other
+  // phrase files may have theirs, and in the cache, where the copies of every file meet. An
+  // in-place Save keeps the file's inode, so they still lead to it once the Save is over.
+  char prefix[96];
+  std::snprintf(prefix, sizeof(prefix), "%s%llx-%llx-", kCopyPrefix,
+                static_cast<unsigned long long>(device), static_cast<unsigned long long>(inode));
   const std::string::size_type separator = targetPath.rfind('/');
   std::vector<OldContentsCopyPlace> places;
   places.push_back({separator == std::string::npos ? "."
                     : separator == 0               ? "/"
                                                    : targetPath.substr(0, separator),
-                    kCopyPrefix});
+                    prefix});
   const std::string cache = UserCacheDirectory();
-  if (!cache.empty()) {
-    char prefix[96];
-    std::snprintf(prefix, sizeof(prefix), "%s%llx-%llx-", kCopyPrefix,
-                  static_cast<unsigned long long>(device), static_cast<unsigned long long>(inode));
-    places.push_back({cache + "/" + kApplicationDirectory, prefix});
-  }
+  if (!cache.empty()) places.push_back({cache + "/" + kApplicationDirectory, prefix});
   return places;
 }
 

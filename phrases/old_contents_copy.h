@@ -13,11 +13,11 @@ struct OldContentsCopyPlace {
 };
 
 // The places for the file at `targetPath` (its symbolic links followed) with the device and
-// inode numbers `device` and `inode`, in the order a Save tries them: beside the file, under
-// "tarnel-old-contents-"; then, for a directory that takes no new file, the user's own cache
-// directory ($XDG_CACHE_HOME, or ~/.cache, and "org.tarnel.TarnelDemo"), where the copies of
-// every file meet, so that the prefix also holds the device and inode in hexadecimal. The
-// second is missing when the user has no home directory.
+// inode numbers `device` and `inode`, in the order a Save tries them: beside the file; then,
+// for a directory that takes no new file, the user's own cache directory ($XDG_CACHE_HOME, or
+// ~/.cache, and "org.tarnel.TarnelDemo"). In both the prefix is "tarnel-old-contents-" and
+// the device and inode in hexadecimal, so that a copy left behind is found for its own file
+// only. The second is missing when the user has no home directory.
 std::vector<OldContentsCopyPlace> OldContentsCopyPlaces(const std::string& targetPath, dev_t device,
                                                         ino_t inode);
 

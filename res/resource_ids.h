@@ -77,6 +77,13 @@ inline constexpr int kIdsReasonFileTooLarge = 327;
 inline constexpr int kIdsReasonInputOutputError = 328;
 inline constexpr int kIdsReasonDirectoryNotMade = 329;
 inline constexpr int kIdsReasonOther = 330;
+// A Save that did not finish left a copy of the file's earlier contents.
+inline constexpr int kIdsUnfinishedSaveFound = 350;
+inline constexpr int kIdsUnfinishedSaveNotPutBack = 351;
+inline constexpr int kIdsSaveOverUnfinishedSave = 352;
+inline constexpr int kIdsButtonPutBack = 353;
+inline constexpr int kIdsButtonNotNow = 354;
+inline constexpr int kIdsReasonCopyInUse = 355;
 
 // Controls of the About box.
 inline constexpr int kIdAboutLink = 1003;

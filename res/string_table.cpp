@@ -69,6 +69,18 @@ constexpr platform::StringResource kStrings[] = {
     {kIdsButtonCancel, "Cancel"},
     {kIdsButtonKeepMine, "Keep Mine"},
     {kIdsButtonKeepTheFiles, "Keep the File's"},
+    {kIdsUnfinishedSaveFound,
+     "A Save of the phrase file did not finish, so the file may hold only part of its "
+     "entries.\nIts contents from before that Save are kept in:\n%1\nPut them back into the "
+     "phrase file? Every name of the file then shows them."},
+    {kIdsUnfinishedSaveNotPutBack,
+     "The earlier contents could not be put back: %1.\nThey are still kept in:\n%2"},
+    {kIdsSaveOverUnfinishedSave,
+     "The phrase file's contents from before a Save that did not finish are kept in:\n%1\n"
+     "Saving makes the file as the list is now; the copy stays where it is. Save anyway?"},
+    {kIdsButtonPutBack, "Put Back"},
+    {kIdsButtonNotNow, "Not Now"},
+    {kIdsReasonCopyInUse, "the copy is gone, or a Save of the file is using it"},
     {kIdsFileReadIncomplete,
      "The phrase file could not be read to its end.\nOnly the entries read so far are shown."},
     {kIdsSaveOverIncompleteFile,

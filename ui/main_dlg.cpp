@@ -121,7 +121,9 @@ bool CMainDlg::OnInitDialog() {
   m_list.InsertColumn(1, "phrase", kPhraseColumnWidth);
   LoadAccelerators(kIdMainAccelerators);
   // A missing file leaves the table empty, without a word; AfterLoad tells of one that could
-  // not be read.
+  // not be read. What a Save that did not finish cut off is offered back before the file is
+  // read.
+  CSaveQuestions::OfferToPutBack(m_fileLocation);
   if (!m_saveQuestions.TellUtf16File(m_table, m_fileLocation.loadPath)) {
     m_table.Load(m_fileLocation.loadPath.c_str());
   }
@@ -246,7 +248,7 @@ CMainDlg::WriteOutcome CMainDlg::MergeAndSave() {
     ShowMessageBox(kIdsMergeFailed, MessageBoxStyle::kOk);
     return WriteOutcome::kNotWritten;
   }
-  if (!m_saveQuestions.ConfirmMergedSave(merged)) return WriteOutcome::kNotWritten;
+  if (!m_saveQuestions.ConfirmMergedSave(merged, m_fileLocation)) return WriteOutcome::kNotWritten;
   // The merged table is to replace the file it was merged from, and no other.
   const WriteOutcome outcome = WriteTable(merged, merged.m_fileIdentity);
   if (outcome != WriteOutcome::kWritten) return outcome;

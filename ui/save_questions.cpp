@@ -1,8 +1,10 @@
 #include "ui/save_questions.h"
 
 #include <string>
+#include <vector>
 
 #include "phrases/encoding_detector.h"
+#include "phrases/unfinished_save.h"
 #include "platform/application.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
@@ -25,6 +27,7 @@ constexpr int kIdMerge = 101;
 constexpr int kIdOverwrite = 102;
 constexpr int kIdKeepMine = 103;
 constexpr int kIdKeepTheFiles = 104;
+constexpr int kIdPutBack = 105;
 
 constexpr QuestionButton kFileChangedButtons[] = {{kIdsButtonMerge, kIdMerge},
                                                   {kIdsButtonOverwrite, kIdOverwrite},
@@ -32,6 +35,8 @@ constexpr QuestionButton kFileChangedButtons[] = {{kIdsButtonMerge, kIdMerge},
 constexpr QuestionButton kConflictButtons[] = {{kIdsButtonKeepMine, kIdKeepMine},
                                                {kIdsButtonKeepTheFiles, kIdKeepTheFiles},
                                                {kIdsButtonCancel, platform::kIdCancel}};
+constexpr QuestionButton kPutBackButtons[] = {{kIdsButtonPutBack, kIdPutBack},
+                                              {kIdsButtonNotNow, platform::kIdCancel}};
 
 }  // namespace
 
@@ -42,6 +47,24 @@ bool CSaveQuestions::TellUtf16File(CPhraseTable& table, const std::string& loadP
   table.m_fileIdentity = FileIdentity::OfPath(loadPath.c_str());
   ShowMessageBox(kIdsFileInUtf16, MessageBoxStyle::kOk);
   return true;
+}
+
+void CSaveQuestions::OfferToPutBack(const PhraseFileLocation& location) {
+  const char* path = location.loadPath.c_str();
+  const std::vector<UnfinishedSaveCopy> copies = FindUnfinishedSaveCopies(path);
+  if (copies.empty()) return;
+  // The newest copy holds what the file held just before the last Save that did not finish.
+  const char* copy = copies.front().path.c_str();
+  if (platform::AskQuestion(kIdsUnfinishedSaveFound, kPutBackButtons, {copy}) != kIdPutBack) {
+    return;
+  }
+  const FileFailure failure = RestoreUnfinishedSaveCopy(path, copies.front().path);
+  if (failure.problem == FileProblem::kNone) return;
+  const char* reason =
+      failure.problem == FileProblem::kChangedByAnotherProgram
+          ? platform::FindString(platform::Application::Current().Resources(), kIdsReasonCopyInUse)
+          : FileProblemInWords(failure.problem);
+  ShowMessageBox(kIdsUnfinishedSaveNotPutBack, MessageBoxStyle::kOk, {reason, copy});
 }
 
 void CSaveQuestions::AfterLoad(CPhraseTable& table, const PhraseFileLocation& location) {
@@ -73,16 +96,22 @@ CSaveQuestions::SaveAnswer CSaveQuestions::ConfirmSave(const CPhraseTable& table
   }
   // A first Save to the user's own copy leaves the file that was read as it is.
   if (location.savePath != location.loadPath) return SaveAnswer::kSave;
-  return ConfirmLosses(table) ? SaveAnswer::kSave : SaveAnswer::kCancel;
+  return ConfirmLosses(table, location.savePath) ? SaveAnswer::kSave : SaveAnswer::kCancel;
 }
 
-bool CSaveQuestions::ConfirmMergedSave(const CPhraseTable& table) {
+bool CSaveQuestions::ConfirmMergedSave(const CPhraseTable& table,
+                                       const PhraseFileLocation& location) {
   // The lines accepted before were those of another file.
   m_skippedLinesAccepted = false;
-  return ConfirmLosses(table);
+  return ConfirmLosses(table, location.savePath);
 }
 
-bool CSaveQuestions::ConfirmLosses(const CPhraseTable& table) {
+bool CSaveQuestions::ConfirmLosses(const CPhraseTable& table, const std::string& savePath) {
+  // Asked at every Save while the copy is there: the Save makes what the file lacks final.
+  if (const std::vector<UnfinishedSaveCopy> copies = FindUnfinishedSaveCopies(savePath.c_str());
+      !copies.empty() && !AnsweredOk(kIdsSaveOverUnfinishedSave, {copies.front().path.c_str()})) {
+    return false;
+  }
   if (m_fileInUtf16) {
     m_fileInUtf16 = !AnsweredOk(kIdsSaveOverUtf16File);
     return !m_fileInUtf16;

@@ -23,6 +23,11 @@ class CSaveQuestions {
   // Load would read as lines of NULs, tells so, gives the table the file's identity and returns
   // true, and the table is to stay empty; a Save over the file then asks first.
   bool TellUtf16File(CPhraseTable& table, const std::string& loadPath);
+  // Once, before the start-up Load of `location.loadPath`: when a Save of that file did not
+  // finish and left a copy of its earlier contents, says so, names the copy and offers to put
+  // it back, in place, so that every name of the file shows it; tells when that fails. Not
+  // Now, Enter and Escape leave the file as it is.
+  static void OfferToPutBack(const PhraseFileLocation& location);
   // Once, after the start-up Load from `location.loadPath`: when Save is to write another
   // file (the user's own copy), makes what stands there now the file remembered, so that only
   // a copy that another program makes meanwhile is a change to ask about; then tells when the
@@ -39,7 +44,7 @@ class CSaveQuestions {
                          FileIdentity* replaceable);
   // Before a Save of `table` as merged from the file now on disk: what that file holds that
   // the table lacks (a part never read, lines that are no entries); true when answered OK.
-  bool ConfirmMergedSave(const CPhraseTable& table);
+  bool ConfirmMergedSave(const CPhraseTable& table, const PhraseFileLocation& location);
   // Which side wins for the `count` comps, the first of them `firstComp`, that another
   // program changed otherwise than the editor; Enter and Escape cancel the merge.
   static ConflictAnswer AskConflicts(size_t count, const std::string& firstComp);
@@ -50,8 +55,9 @@ class CSaveQuestions {
   static void TellDirectoryNotMade();
 
  private:
-  // The questions about what the file read lacks; true when each was answered OK.
-  bool ConfirmLosses(const CPhraseTable& table);
+  // The questions about what the file at `savePath` holds that a Save of `table` loses; true
+  // when each was answered OK.
+  bool ConfirmLosses(const CPhraseTable& table, const std::string& savePath);
 
   bool m_skippedLinesAccepted = false;
   // Asked before a Save, until a Save over the file is answered OK.

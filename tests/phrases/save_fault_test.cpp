@@ -27,6 +27,7 @@
 #include "phrases/phrase_table.h"
 #include "phrases/temporary_file.h"
 #include "save_fixture.h"
+#include "save_in_child.h"
 #include "table_contents.h"
 #include "test_files.h"
 #include "tests/named_case.h"
@@ -426,13 +427,13 @@ TEST_P(SaveInPlaceWhenRestoringFails, KeepsTheCopyAndSaysWhere) {
     outcome = Outcome(m_table.Save(Target().c_str()));
   }
   const std::string keptCopy = m_table.OldContentsCopyPath();
-  EXPECT_EQ(outcome, std::string("Save gave 0; the file holds ") + GetParam().fileHolds +
-                         "; the directory holds second.txt tarnel-old-contents-* userdef.txt");
+  EXPECT_EQ(outcome, OfTarget(std::string("Save gave 0; the file holds ") + GetParam().fileHolds +
+                              "; the directory holds second.txt COPY userdef.txt"));
   EXPECT_EQ(keptCopy.rfind(m_directory.File("tarnel-old-contents-"), 0), 0u) << keptCopy;
   EXPECT_EQ(ReadFileBytes(keptCopy), kOldBytes);
   // The next Save leaves the copy to the user.
   EXPECT_EQ(Outcome(m_table.Save(Target().c_str())),
-            Saved("second.txt tarnel-old-contents-* userdef.txt"));
+            OfTarget(Saved("second.txt COPY userdef.txt")));
   EXPECT_EQ(m_table.OldContentsCopyPath(), "");
   EXPECT_EQ(ReadFileBytes(keptCopy), kOldBytes);
 }
@@ -445,24 +446,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Put back but not known to be on disk, so the copy is kept as well.
         RestoreFaultCase{"FsyncOfTheNewContents", FaultyCall::kFsync, 3, "the old bytes"}),
     CaseName());
-
-// Runs a Save of `table` to `target` in a forked child, with `arm` making its faults first,
-// and tells how the child ended: "killed", "saved" or "not saved".
-std::string SaveInChild(CPhraseTable& table, const std::string& target,
-                        const std::function<void(std::vector<std::unique_ptr<CallFault>>&)>& arm) {
-  const pid_t child = fork();
-  if (child < 0) return Failure("fork");
-  if (child == 0) {
-    std::vector<std::unique_ptr<CallFault>> faults;
-    arm(faults);
-    _exit(table.Save(target.c_str()) == 1 ? 0 : 1);
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return "killed";
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "saved" : "not saved";
-}
 
 struct KillCase : NamedCase {
   bool unnamedFiles;  // whether the file system is to offer files without a name
@@ -488,8 +471,8 @@ TEST_P(SaveKilled, LeavesNothingThatTheNextSaveKeeps) {
         std::make_unique<CallFault>(GetParam().call, GetParam().nth, [] { raise(SIGKILL); }));
   });
   ASSERT_EQ(ending, "killed");
-  EXPECT_EQ(NamesIn(m_directory.path()), GetParam().leftByTheKill);
-  EXPECT_EQ(Outcome(m_table.Save(Target().c_str())), Saved(GetParam().leftByTheNextSave));
+  EXPECT_EQ(NamesIn(m_directory.path()), OfTarget(GetParam().leftByTheKill));
+  EXPECT_EQ(Outcome(m_table.Save(Target().c_str())), OfTarget(Saved(GetParam().leftByTheNextSave)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -504,8 +487,7 @@ INSTANTIATE_TEST_SUITE_P(
                              ".tarnel-save-* userdef.txt", "userdef.txt"},
                     // The file holds only part of the new contents: the copy of the old ones stays.
                     KillCase{"InPlaceWhileWriting", true, true, FaultyCall::kPwrite, 3,
-                             "second.txt tarnel-old-contents-* userdef.txt",
-                             "second.txt tarnel-old-contents-* userdef.txt"}),
+                             "second.txt COPY userdef.txt", "second.txt COPY userdef.txt"}),
     CaseName());
 
 // Runs a Save of `table` to `target` in a forked child that stops at its first fsync, with

@@ -1,8 +1,10 @@
 #include "save_fixture.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "child_process.h"
@@ -36,6 +38,14 @@ void SaveTest::FillTable(int count) {
   for (const auto& [comp, phrase] : ContentsOf(m_table)) {
     m_newBytes += comp + " = " + phrase + "\r\n";
   }
+}
+
+std::string SaveTest::OfTarget(std::string text) const {
+  const std::string copy = CopyNameOf(Target(), "*");
+  for (size_t at = text.find("COPY"); at != std::string::npos; at = text.find("COPY", at)) {
+    text.replace(at, 4, copy);
+  }
+  return text;
 }
 
 std::string SaveTest::CacheCopies() const {
@@ -79,6 +89,16 @@ std::string NamesIn(const std::string& directory) {
     names += (names.empty() ? "" : " ") + WithoutRandomDigits(name);
   }
   return names;
+}
+
+std::string CopyNameOf(const std::string& path, const std::string& digits) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return Failure("stat");
+  char prefix[96];
+  std::snprintf(prefix, sizeof(prefix), "tarnel-old-contents-%llx-%llx-",
+                static_cast<unsigned long long>(status.st_dev),
+                static_cast<unsigned long long>(status.st_ino));
+  return prefix + digits;
 }
 
 std::string Unchanged(const std::string& names) {

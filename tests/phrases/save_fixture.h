@@ -34,6 +34,9 @@ class SaveTest : public testing::Test {
   void FillTable(int count);
 
   std::string Target() const { return m_directory.File("userdef.txt"); }
+  // `text` with each "COPY" made the name of a copy of the target's old contents, as NamesIn
+  // shows it.
+  std::string OfTarget(std::string text) const;
 
   // What a Save left behind, in a form that shows every difference at once: the result, what
   // the file holds and the names in its directory (as NamesIn shows them).
@@ -62,6 +65,10 @@ class SaveTest : public testing::Test {
 // The names in `directory`, sorted, between spaces; a name ending in 16 random hexadecimal
 // digits shows them as "*".
 std::string NamesIn(const std::string& directory);
+
+// The name that a copy of the old contents of the file at `path` gets, its 16 random digits
+// given as `digits`; they tell the file's device and inode.
+std::string CopyNameOf(const std::string& path, const std::string& digits);
 
 // What a Save must leave under a fault.
 std::string Unchanged(const std::string& names = "userdef.txt");
