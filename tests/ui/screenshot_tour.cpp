@@ -307,9 +307,17 @@ int main(int argc, char** argv) {
   ok &= SaveMessageBox(kIdsFileUnreadable, MessageBoxStyle::kOk,
                        directory + QStringLiteral("/message-%1.png").arg(kIdsFileUnreadable),
                        {platform::FindString(TarnelResources(), kIdsReasonPermissionDenied)});
+  const char* copy = "/home/user/.config/tarnel/tarnel-old-contents-fe01-2a41c7-3f9a0c1d5e7b2486";
   ok &= SaveMessageBox(kIdsOldContentsKept, MessageBoxStyle::kOk,
                        directory + QStringLiteral("/message-%1.png").arg(kIdsOldContentsKept),
-                       {"/home/user/.config/tarnel/tarnel-old-contents-3f9a0c1d5e7b2486"});
+                       {copy});
+  ok &= SaveMessageBox(
+      kIdsSaveOverUnfinishedSave, MessageBoxStyle::kQuestionOkCancel,
+      directory + QStringLiteral("/message-%1.png").arg(kIdsSaveOverUnfinishedSave), {copy});
+  ok &= SaveMessageBox(
+      kIdsUnfinishedSaveNotPutBack, MessageBoxStyle::kOk,
+      directory + QStringLiteral("/message-%1.png").arg(kIdsUnfinishedSaveNotPutBack),
+      {platform::FindString(TarnelResources(), kIdsReasonFileReadOnly), copy});
 
   ok &= SaveFindAndTip(dialog, directory);
   ok &= SaveResized(window, directory);
