@@ -3,6 +3,8 @@
 // tip of a cut phrase, every message box, the table merged with a file that another program
 // changed, the choice of another reading of a file's bytes, the About box, and the main dialog
 // under a dark palette, a high-contrast one and a larger desktop font. Used by tools/screenshot.
+#include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHelpEvent>
@@ -12,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -142,6 +145,25 @@ void SaveAndAnswerNextBox(
     QTest::mouseClick(chosen, Qt::LeftButton);
     next();
   });
+}
+
+// The question at start about a copy of earlier contents that a Save which did not finish left
+// beside the phrase file; Escape chooses Not Now, and the copy is removed again.
+bool SaveUnfinishedSaveQuestion(const std::string& phraseFile, const QString& directory) {
+  struct stat status;
+  if (stat(phraseFile.c_str(), &status) != 0) return false;
+  char copy[PATH_MAX];
+  std::snprintf(copy, sizeof(copy), "%s/tarnel-old-contents-%llx-%llx-3f9a0c1d5e7b2486",
+                phraseFile.substr(0, phraseFile.rfind('/')).c_str(),
+                static_cast<unsigned long long>(status.st_dev),
+                static_cast<unsigned long long>(status.st_ino));
+  std::ofstream(copy, std::ios::binary) << "ab = earlier\r\n";
+  const bool saved = SaveOpeningBox(
+      directory + QStringLiteral("/message-%1.png").arg(kIdsUnfinishedSaveFound), [&] {
+        CSaveQuestions::OfferToPutBack({phraseFile, phraseFile});
+      });
+  std::remove(copy);
+  return saved;
 }
 
 // Another program adds two entries to the file and changes one the dialog changed too; Save
@@ -335,6 +357,7 @@ int main(int argc, char** argv) {
   ok &= SaveMerge(dialog, application.PhraseFilePath(), directory);
   ok &= SaveOpeningBox(directory + QStringLiteral("/message-%1.png").arg(kIdsMergeConflicts),
                        [] { CSaveQuestions::AskConflicts(3, "hao"); });
+  ok &= SaveUnfinishedSaveQuestion(application.PhraseFilePath(), directory);
   ok &=
       SaveMessageBox(kIdsCharacterNotInEncoding, MessageBoxStyle::kOk,
                      directory + QStringLiteral("/message-%1.png").arg(kIdsCharacterNotInEncoding),
