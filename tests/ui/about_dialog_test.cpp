@@ -12,9 +12,9 @@
 #include <QTest>
 
 #include "platform/control_hook.h"
-#include "platform/dialog_units.h"
-#include "platform/dialog_window.h"
-#include "platform/tooltip_window.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/dialog_window.h"
+#include "platform/qt/tooltip_window.h"
 #include "res/resource_ids.h"
 #include "tests/ui/link_pixels.h"
 #include "tests/ui/message_box_watcher.h"

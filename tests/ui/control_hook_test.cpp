@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
-#include "platform/dialog_window.h"
+#include "platform/qt/dialog_window.h"
 #include "tests/ui/test_application.h"
 
 namespace {

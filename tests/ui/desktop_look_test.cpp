@@ -12,8 +12,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/dialog_units.h"
-#include "platform/dialog_window.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/dialog_window.h"
 #include "platform/system_colors.h"
 #include "tests/ui/desktop_look.h"
 #include "tests/ui/main_dialog_fixture.h"

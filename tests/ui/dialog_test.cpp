@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_window.h"
+#include "platform/qt/dialog_window.h"
 #include "tests/named_case.h"
 #include "tests/ui/test_application.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "phrases/text_encoding.h"
-#include "platform/text_conversion.h"
+#include "platform/qt/text_conversion.h"
 #include "tests/named_case.h"
 #include "tests/ui/main_dialog_fixture.h"
 

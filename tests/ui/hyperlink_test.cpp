@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/dialog_window.h"
-#include "platform/tooltip_window.h"
+#include "platform/qt/dialog_window.h"
+#include "platform/qt/tooltip_window.h"
 #include "tests/ui/test_application.h"
 #include "tests/ui/url_catcher.h"
 

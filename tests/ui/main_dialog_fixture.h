@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_window.h"
+#include "platform/qt/dialog_window.h"
+#include "platform/qt/virtual_list_view.h"
 #include "platform/resources.h"
-#include "platform/virtual_list_view.h"
 #include "res/resource_ids.h"
 #include "tests/ui/message_box_watcher.h"
 #include "tests/ui/test_application.h"

@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "platform/dialog_units.h"
-#include "platform/dialog_window.h"
-#include "platform/virtual_list_view.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/dialog_window.h"
+#include "platform/qt/virtual_list_view.h"
 #include "res/resource_ids.h"
 #include "tests/ui/test_application.h"
 #include "ui/main_dlg.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/dialog_window.h"
+#include "platform/qt/dialog_window.h"
 
 // Hands each dialog window that runs modally while the watcher lives to `answer`, which is to
 // end it: a dialog left open would keep its test waiting.

@@ -23,10 +23,10 @@
 #include <sstream>
 #include <string>
 
-#include "platform/dialog_window.h"
 #include "platform/message_box.h"
+#include "platform/qt/dialog_window.h"
+#include "platform/qt/virtual_list_view.h"
 #include "platform/resources.h"
-#include "platform/virtual_list_view.h"
 #include "res/resource_ids.h"
 #include "res/tarnel_resources.h"
 #include "tests/ui/desktop_look.h"

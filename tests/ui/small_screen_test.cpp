@@ -7,8 +7,8 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "platform/dialog_window.h"
-#include "platform/virtual_list_view.h"
+#include "platform/qt/dialog_window.h"
+#include "platform/qt/virtual_list_view.h"
 #include "res/resource_ids.h"
 #include "tests/ui/test_application.h"
 #include "tests/ui/test_platform.h"

@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "platform/text_conversion.h"
+#include "platform/qt/text_conversion.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/virtual_list_view.h"
+#include "platform/qt/virtual_list_view.h"
 
 #include <QImage>
 #include <QKeyEvent>
@@ -15,11 +15,11 @@
 #include <string>
 #include <utility>
 
-#include "platform/accessible_list.h"
-#include "platform/dialog_window.h"
 #include "platform/first_paint_report.h"
 #include "platform/list_notifications.h"
-#include "platform/qt_paint_context.h"
+#include "platform/qt/accessible_list.h"
+#include "platform/qt/dialog_window.h"
+#include "platform/qt/qt_paint_context.h"
 #include "platform/system_colors.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/application.h"
-#include "platform/qt_icon.h"
+#include "platform/qt/qt_icon.h"
 
 namespace platform {
 

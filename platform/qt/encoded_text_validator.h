@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QValidator>
 
-#include "platform/text_conversion.h"
+#include "platform/qt/text_conversion.h"
 
 namespace platform {
 

@@ -10,15 +10,15 @@
 
 #include "platform/accelerator.h"
 #include "platform/application.h"
-#include "platform/dialog_window.h"
-#include "platform/encoded_text_validator.h"
 #include "platform/list_control.h"
-#include "platform/owner_window.h"
-#include "platform/qt_icon.h"
-#include "platform/qt_paint_context.h"
-#include "platform/text_conversion.h"
-#include "platform/virtual_list_view.h"
-#include "platform/widget_text.h"
+#include "platform/qt/dialog_window.h"
+#include "platform/qt/encoded_text_validator.h"
+#include "platform/qt/owner_window.h"
+#include "platform/qt/qt_icon.h"
+#include "platform/qt/qt_paint_context.h"
+#include "platform/qt/text_conversion.h"
+#include "platform/qt/virtual_list_view.h"
+#include "platform/qt/widget_text.h"
 
 namespace platform {
 

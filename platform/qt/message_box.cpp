@@ -9,9 +9,9 @@
 
 #include "platform/application.h"
 #include "platform/dialog.h"
-#include "platform/owner_window.h"
+#include "platform/qt/owner_window.h"
+#include "platform/qt/text_conversion.h"
 #include "platform/string_format.h"
-#include "platform/text_conversion.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/window_slot.h"
+#include "platform/qt/window_slot.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

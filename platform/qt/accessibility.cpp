@@ -1,11 +1,11 @@
-#include "platform/accessibility.h"
+#include "platform/qt/accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
 
-#include "platform/accessible_list.h"
-#include "platform/virtual_list_view.h"
+#include "platform/qt/accessible_list.h"
+#include "platform/qt/virtual_list_view.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
-#include "platform/font_substitutes.h"
+#include "platform/qt/font_substitutes.h"
 
 #include <cstring>
 
-#include "platform/text_conversion.h"
+#include "platform/qt/text_conversion.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
-#include "platform/accessible_list_cell.h"
+#include "platform/qt/accessible_list_cell.h"
 
-#include "platform/accessible_list.h"
-#include "platform/virtual_list_view.h"
+#include "platform/qt/accessible_list.h"
+#include "platform/qt/virtual_list_view.h"
 
 namespace platform {
 

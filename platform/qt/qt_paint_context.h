@@ -6,7 +6,7 @@
 #include <QRect>
 
 #include "platform/paint_context.h"
-#include "platform/text_conversion.h"
+#include "platform/qt/text_conversion.h"
 
 namespace platform {
 

@@ -2,13 +2,13 @@
 
 #include <QWidget>
 
-#include "platform/control_hook_filter.h"
 #include "platform/dialog.h"
-#include "platform/dialog_window.h"
-#include "platform/qt_paint_context.h"
+#include "platform/qt/control_hook_filter.h"
+#include "platform/qt/dialog_window.h"
+#include "platform/qt/qt_paint_context.h"
+#include "platform/qt/text_conversion.h"
+#include "platform/qt/widget_text.h"
 #include "platform/resources.h"
-#include "platform/text_conversion.h"
-#include "platform/widget_text.h"
 
 namespace platform {
 

@@ -3,9 +3,9 @@
 #include <QCursor>
 #include <QToolTip>
 
-#include "platform/qt_paint_context.h"
-#include "platform/text_conversion.h"
-#include "platform/tooltip_window.h"
+#include "platform/qt/qt_paint_context.h"
+#include "platform/qt/text_conversion.h"
+#include "platform/qt/tooltip_window.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/stretch_layout.h"
+#include "platform/qt/stretch_layout.h"
 
 #include <QWidget>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "platform/owner_window.h"
+#include "platform/qt/owner_window.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "platform/dialog_window.h"
+#include "platform/qt/dialog_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,17 +10,17 @@
 #include <cstdlib>
 
 #include "platform/accelerator.h"
-#include "platform/accessibility.h"
-#include "platform/control_hook_filter.h"
 #include "platform/dialog.h"
-#include "platform/dialog_units.h"
-#include "platform/latin_line_edit.h"
-#include "platform/qt_icon.h"
-#include "platform/stretch_layout.h"
-#include "platform/text_conversion.h"
-#include "platform/virtual_list_view.h"
-#include "platform/window_placement.h"
-#include "platform/window_slot.h"
+#include "platform/qt/accessibility.h"
+#include "platform/qt/control_hook_filter.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/latin_line_edit.h"
+#include "platform/qt/qt_icon.h"
+#include "platform/qt/stretch_layout.h"
+#include "platform/qt/text_conversion.h"
+#include "platform/qt/virtual_list_view.h"
+#include "platform/qt/window_placement.h"
+#include "platform/qt/window_slot.h"
 
 namespace platform {
 

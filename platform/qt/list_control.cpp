@@ -1,8 +1,8 @@
 #include "platform/list_control.h"
 
-#include "platform/qt_paint_context.h"
-#include "platform/text_conversion.h"
-#include "platform/virtual_list_view.h"
+#include "platform/qt/qt_paint_context.h"
+#include "platform/qt/text_conversion.h"
+#include "platform/qt/virtual_list_view.h"
 
 namespace platform {
 

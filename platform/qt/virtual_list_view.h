@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/text_conversion.h"
+#include "platform/qt/text_conversion.h"
 
 class QPainter;
 

@@ -1,4 +1,4 @@
-#include "platform/control_hook_filter.h"
+#include "platform/qt/control_hook_filter.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "platform/qt_paint_context.h"
+#include "platform/qt/qt_paint_context.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/widget_text.h"
+#include "platform/qt/widget_text.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include <QString>
 #include <cassert>
 
-#include "platform/text_conversion.h"
+#include "platform/qt/text_conversion.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/text_conversion.h"
+#include "platform/qt/text_conversion.h"
 
 #include <iconv.h>
 

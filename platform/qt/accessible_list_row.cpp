@@ -1,10 +1,10 @@
-#include "platform/accessible_list_row.h"
+#include "platform/qt/accessible_list_row.h"
 
 #include <QHeaderView>
 #include <QStringList>
 
-#include "platform/accessible_list.h"
-#include "platform/virtual_list_view.h"
+#include "platform/qt/accessible_list.h"
+#include "platform/qt/virtual_list_view.h"
 
 namespace platform {
 

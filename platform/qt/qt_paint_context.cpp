@@ -1,4 +1,4 @@
-#include "platform/qt_paint_context.h"
+#include "platform/qt/qt_paint_context.h"
 
 #include <QFontMetrics>
 #include <QPen>

@@ -1,4 +1,4 @@
-#include "platform/encoded_text_validator.h"
+#include "platform/qt/encoded_text_validator.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "platform/latin_line_edit.h"
+#include "platform/qt/latin_line_edit.h"
 
 namespace platform {
 

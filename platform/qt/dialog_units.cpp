@@ -1,11 +1,11 @@
-#include "platform/dialog_units.h"
+#include "platform/qt/dialog_units.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QString>
 #include <cmath>
 
-#include "platform/font_substitutes.h"
+#include "platform/qt/font_substitutes.h"
 
 namespace platform {
 

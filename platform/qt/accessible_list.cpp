@@ -1,12 +1,12 @@
-#include "platform/accessible_list.h"
+#include "platform/qt/accessible_list.h"
 
 #include <QAccessibleEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 
-#include "platform/accessible_list_cell.h"
-#include "platform/accessible_list_row.h"
-#include "platform/virtual_list_view.h"
+#include "platform/qt/accessible_list_cell.h"
+#include "platform/qt/accessible_list_row.h"
+#include "platform/qt/virtual_list_view.h"
 
 namespace platform {
 
