@@ -160,13 +160,17 @@ TEST(UnsortedFiles, RandomFilesLoadAsOneInsertionPerLineDoes) {
 // Allocations fail while an unsorted file loads into a table holding entries: the entries
 // stay, every entry taken comes from a line of its comp, what was taken is counted, and no
 // phrase is lost or freed twice (the sanitizer build checks that). Without failures the
-// first line of each comp wins.
+// first line of each comp wins. Every allocation is made to fail in turn, so the file is
+// kept just large enough for what can go wrong: more lines wait than the first room for
+// waiting lines holds, so that room grows while it holds lines, and the table before and
+// after the load spans several blocks.
 TEST(UnsortedFiles, WithoutMemoryKeepTheTableAndTakeOnlyFirstLines) {
   TemporaryDirectory directory;
   const std::string path = directory.File("userdef.txt");
-  constexpr int kLines = 3000;
+  constexpr int kLines = 1300;
+  constexpr int kComps = 1100;
   std::vector<int> numbers(kLines);
-  for (int i = 0; i < kLines; ++i) numbers[i] = i % 2000;
+  for (int i = 0; i < kLines; ++i) numbers[i] = i % kComps;
   std::shuffle(numbers.begin(), numbers.end(), std::mt19937(7));
   std::string file;
   std::map<std::string, std::string> firstLines;
@@ -180,7 +184,7 @@ TEST(UnsortedFiles, WithoutMemoryKeepTheTableAndTakeOnlyFirstLines) {
   };
   WriteFileBytes(path, file);
   std::vector<std::string> present;
-  for (int number = 1; number < 2000; number += 3) present.push_back(GeneratedComp(number));
+  for (int number = 1; number < kComps; number += 2) present.push_back(GeneratedComp(number));
   const Contents kept = ContentsOf(*TableHolding(present));
 
   auto loaded = TableHolding(present);
