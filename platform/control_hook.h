@@ -6,12 +6,12 @@
 #include "platform/font.h"
 #include "platform/paint_context.h"
 
-class QWidget;
-
 namespace platform {
 
 class ControlWindow;
 class Dialog;
+// The backend's own window behind a ControlWindow; only the backend knows what it is.
+struct NativeWindow;
 
 enum class ControlEventKind {
   kEraseBackground,  // `paint` is to fill the background; comes first in every paint
@@ -42,9 +42,9 @@ using WindowProc = bool (*)(ControlWindow window, const ControlEvent& event);
 class ControlWindow {
  public:
   ControlWindow() = default;
-  explicit ControlWindow(QWidget* widget) : m_widget(widget) {}
+  explicit ControlWindow(NativeWindow* window) : m_window(window) {}
 
-  bool IsNull() const { return m_widget == nullptr; }
+  bool IsNull() const { return m_window == nullptr; }
   // The window the control stands in.
   ControlWindow Parent() const;
 
@@ -81,10 +81,10 @@ class ControlWindow {
   // Events sent this way have no handling of the control's own. Returns whether it was handled.
   bool SendEvent(const ControlEvent& event);
 
-  QWidget* Widget() const { return m_widget; }
+  NativeWindow* Native() const { return m_window; }
 
  private:
-  QWidget* m_widget = nullptr;
+  NativeWindow* m_window = nullptr;
 };
 
 // The control with this id in the dialog's window; null when there is none.

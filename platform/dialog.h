@@ -6,8 +6,6 @@
 #include "platform/icon.h"
 #include "platform/message_map.h"
 
-class QWidget;
-
 namespace platform {
 
 class DialogWindow;
@@ -101,8 +99,9 @@ class Dialog {
  private:
   friend class DialogWindow;
 
-  // Builds the window as a child window of `parentWindow`, or a window of its own for null.
-  void Build(QWidget* parentWindow);
+  // Builds the window: a child window of the parent dialog's, or else, for a modal dialog, of
+  // the window it is opened from (OwnerWindow); a modeless one without a parent stands alone.
+  void Build(bool modal);
   // Hands an event to the first matching entry of the message map. kIdOk and kIdCancel
   // that no entry takes reach OnOK and OnCancel.
   void Dispatch(Event event, int controlId, void* arguments);

@@ -1,21 +1,23 @@
 #pragma once
 
 #include <memory>
-
-class QFont;
+#include <utility>
 
 namespace platform {
+
+// The backend's own description of a font; only the backend knows what it holds.
+struct FontData;
 
 // A font as a window hands it out, to be selected into a paint context. Copies share it.
 class Font {
  public:
-  explicit Font(const QFont& font);
+  explicit Font(std::shared_ptr<const FontData> data) : m_data(std::move(data)) {}
 
-  // The font itself, for the platform layer.
-  const QFont& QtFont() const { return *m_font; }
+  // The font itself, for the backend.
+  const FontData& Data() const { return *m_data; }
 
  private:
-  std::shared_ptr<const QFont> m_font;
+  std::shared_ptr<const FontData> m_data;
 };
 
 }  // namespace platform

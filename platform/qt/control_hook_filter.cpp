@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "platform/qt/qt_control_window.h"
 #include "platform/qt/qt_paint_context.h"
 
 namespace platform {
@@ -69,7 +70,7 @@ void ControlHookFilter::KillTimer(int timerId) {
 }
 
 bool ControlHookFilter::Deliver(const ControlEvent& event) {
-  return m_procedure != nullptr && m_procedure(ControlWindow(m_control), event);
+  return m_procedure != nullptr && m_procedure(ControlWindowOf(m_control), event);
 }
 
 void ControlHookFilter::Destroy() {

@@ -28,7 +28,12 @@ Dialog::~Dialog() {
   delete m_window;
 }
 
-void Dialog::Build(QWidget* parentWindow) {
+void Dialog::Build(bool modal) {
+  // A modal dialog without a parent belongs to the window it is opened from, so that it
+  // opens over that window and carries its icon; the program's first dialog has none.
+  QWidget* parentWindow = m_parent != nullptr ? m_parent->Window()
+                          : modal             ? OwnerWindow()
+                                              : nullptr;
   const ResourceBundle& resources = Application::Current().Resources();
   const DialogTemplate* dialogTemplate = FindDialogTemplate(resources, m_templateId);
   if (dialogTemplate == nullptr) qFatal("dialog template %d is missing", m_templateId);
@@ -42,7 +47,7 @@ void Dialog::Build(QWidget* parentWindow) {
 
 void Dialog::Create() {
   if (m_window == nullptr) {
-    Build(m_parent != nullptr ? m_parent->Window() : nullptr);
+    Build(/*modal=*/false);
     m_window->show();
     return;
   }
@@ -52,9 +57,7 @@ void Dialog::Create() {
 }
 
 int Dialog::DoModal() {
-  // A modal dialog without a parent belongs to the window it is opened from, so that it
-  // opens over that window and carries its icon; the program's first dialog has none.
-  Build(m_parent != nullptr ? m_parent->Window() : OwnerWindow());
+  Build(/*modal=*/true);
   return m_window->exec();
 }
 

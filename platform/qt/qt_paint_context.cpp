@@ -4,6 +4,8 @@
 #include <QPen>
 #include <cstring>
 
+#include "platform/qt/qt_font.h"
+
 namespace platform {
 
 QString QtPaintContext::Text(const char* text, int length) const {
@@ -33,8 +35,8 @@ void QtPaintContext::DrawText(const char* text, const Rect& rect, uint32_t forma
 }
 
 Font QtPaintContext::SelectFont(const Font& font) {
-  Font previous(m_painter.font());
-  m_painter.setFont(font.QtFont());
+  Font previous = MakeFont(m_painter.font());
+  m_painter.setFont(QtFont(font));
   return previous;
 }
 

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QToolTip>
 
+#include "platform/qt/qt_control_window.h"
 #include "platform/qt/qt_paint_context.h"
 #include "platform/qt/text_conversion.h"
 #include "platform/qt/tooltip_window.h"
@@ -85,7 +86,7 @@ void Tooltip::Withdraw(bool rearm) {
 }
 
 Tooltip* CreateTooltip(ControlWindow owner) {
-  return owner.IsNull() ? nullptr : new Tooltip(owner.Widget());
+  return owner.IsNull() ? nullptr : new Tooltip(WidgetOf(owner));
 }
 
 void AddTool(Tooltip* tooltip, const ToolInfo& tool) {
