@@ -340,6 +340,9 @@ int main(int argc, char** argv) {
       kIdsUnfinishedSaveNotPutBack, MessageBoxStyle::kOk,
       directory + QStringLiteral("/message-%1.png").arg(kIdsUnfinishedSaveNotPutBack),
       {platform::FindString(TarnelResources(), kIdsReasonFileReadOnly), copy});
+  ok &= SaveMessageBox(kIdsReadingFixed, MessageBoxStyle::kOk,
+                       directory + QStringLiteral("/message-%1.png").arg(kIdsReadingFixed),
+                       {"GB18030"});
 
   ok &= SaveFindAndTip(dialog, directory);
   ok &= SaveResized(window, directory);
