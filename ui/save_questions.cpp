@@ -55,9 +55,7 @@ void CSaveQuestions::OfferToPutBack(const PhraseFileLocation& location) {
   if (copies.empty()) return;
   // The newest copy holds what the file held just before the last Save that did not finish.
   const char* copy = copies.front().path.c_str();
-  if (platform::AskQuestion(kIdsUnfinishedSaveFound, kPutBackButtons, {copy}) != kIdPutBack) {
-    return;
-  }
+  if (!AskToPutBack(copy)) return;
   const FileFailure failure = RestoreUnfinishedSaveCopy(path, copies.front().path);
   if (failure.problem == FileProblem::kNone) return;
   const char* reason =
@@ -65,6 +63,10 @@ void CSaveQuestions::OfferToPutBack(const PhraseFileLocation& location) {
           ? platform::FindString(platform::Application::Current().Resources(), kIdsReasonCopyInUse)
           : FileProblemInWords(failure.problem);
   ShowMessageBox(kIdsUnfinishedSaveNotPutBack, MessageBoxStyle::kOk, {reason, copy});
+}
+
+bool CSaveQuestions::AskToPutBack(const char* copy) {
+  return platform::AskQuestion(kIdsUnfinishedSaveFound, kPutBackButtons, {copy}) == kIdPutBack;
 }
 
 void CSaveQuestions::AfterLoad(CPhraseTable& table, const PhraseFileLocation& location) {

@@ -28,6 +28,8 @@ class CSaveQuestions {
   // it back, in place, so that every name of the file shows it; tells when that fails. Not
   // Now, Enter and Escape leave the file as it is.
   static void OfferToPutBack(const PhraseFileLocation& location);
+  // The question of OfferToPutBack about the copy at `copy`: true for Put Back.
+  static bool AskToPutBack(const char* copy);
   // Once, after the start-up Load from `location.loadPath`: when Save is to write another
   // file (the user's own copy), makes what stands there now the file remembered, so that only
   // a copy that another program makes meanwhile is a change to ask about; then tells when the

@@ -3,8 +3,6 @@
 // tip of a cut phrase, every message box, the table merged with a file that another program
 // changed, the choice of another reading of a file's bytes, the About box, and the main dialog
 // under a dark palette, a high-contrast one and a larger desktop font. Used by tools/screenshot.
-#include <sys/stat.h>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHelpEvent>
@@ -14,7 +12,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -145,25 +142,6 @@ void SaveAndAnswerNextBox(
     QTest::mouseClick(chosen, Qt::LeftButton);
     next();
   });
-}
-
-// The question at start about a copy of earlier contents that a Save which did not finish left
-// beside the phrase file; Escape chooses Not Now, and the copy is removed again.
-bool SaveUnfinishedSaveQuestion(const std::string& phraseFile, const QString& directory) {
-  struct stat status;
-  if (stat(phraseFile.c_str(), &status) != 0) return false;
-  char copy[PATH_MAX];
-  std::snprintf(copy, sizeof(copy), "%s/tarnel-old-contents-%llx-%llx-3f9a0c1d5e7b2486",
-                phraseFile.substr(0, phraseFile.rfind('/')).c_str(),
-                static_cast<unsigned long long>(status.st_dev),
-                static_cast<unsigned long long>(status.st_ino));
-  std::ofstream(copy, std::ios::binary) << "ab = earlier\r\n";
-  const bool saved = SaveOpeningBox(
-      directory + QStringLiteral("/message-%1.png").arg(kIdsUnfinishedSaveFound), [&] {
-        CSaveQuestions::OfferToPutBack({phraseFile, phraseFile});
-      });
-  std::remove(copy);
-  return saved;
 }
 
 // Another program adds two entries to the file and changes one the dialog changed too; Save
@@ -329,10 +307,14 @@ int main(int argc, char** argv) {
   ok &= SaveMessageBox(kIdsFileUnreadable, MessageBoxStyle::kOk,
                        directory + QStringLiteral("/message-%1.png").arg(kIdsFileUnreadable),
                        {platform::FindString(TarnelResources(), kIdsReasonPermissionDenied)});
-  const char* copy = "/home/user/.config/tarnel/tarnel-old-contents-fe01-2a41c7-3f9a0c1d5e7b2486";
+  const char* copy =
+      "/home/user/.local/share/org.tarnel.TarnelDemo/"
+      "tarnel-old-contents-fe01-2a41c7-3f9a0c1d5e7b2486";
   ok &= SaveMessageBox(kIdsOldContentsKept, MessageBoxStyle::kOk,
                        directory + QStringLiteral("/message-%1.png").arg(kIdsOldContentsKept),
                        {copy});
+  ok &= SaveOpeningBox(directory + QStringLiteral("/message-%1.png").arg(kIdsUnfinishedSaveFound),
+                       [&] { CSaveQuestions::AskToPutBack(copy); });
   ok &= SaveMessageBox(
       kIdsSaveOverUnfinishedSave, MessageBoxStyle::kQuestionOkCancel,
       directory + QStringLiteral("/message-%1.png").arg(kIdsSaveOverUnfinishedSave), {copy});
@@ -360,7 +342,6 @@ int main(int argc, char** argv) {
   ok &= SaveMerge(dialog, application.PhraseFilePath(), directory);
   ok &= SaveOpeningBox(directory + QStringLiteral("/message-%1.png").arg(kIdsMergeConflicts),
                        [] { CSaveQuestions::AskConflicts(3, "hao"); });
-  ok &= SaveUnfinishedSaveQuestion(application.PhraseFilePath(), directory);
   ok &=
       SaveMessageBox(kIdsCharacterNotInEncoding, MessageBoxStyle::kOk,
                      directory + QStringLiteral("/message-%1.png").arg(kIdsCharacterNotInEncoding),
