@@ -101,6 +101,25 @@ Shape ShapeOf(const Array& array) {
           array.m_freeSlots, array.m_count};
 }
 
+// Whether the array has `shape`: ShapeOf(array) == shape, in one pass over the blocks and
+// without building a Shape, as the walk asks it after every call.
+template <typename Array>
+bool HasShape(const Array& array, const Shape& shape) {
+  if (array.m_cursorStart != shape.cursorStart || array.m_freeSlots != shape.freeSlots ||
+      array.m_count != shape.count) {
+    return false;
+  }
+  const uint32_t* const sizes = shape.blockSizes.data();
+  const size_t blocks = shape.blockSizes.size();
+  size_t position = 0;
+  int32_t cursorBlock = -1;
+  for (auto* block = array.m_firstBlock; block != nullptr; block = block->next, ++position) {
+    if (position == blocks || block->used != sizes[position]) return false;
+    if (block == array.m_cursorBlock) cursorBlock = static_cast<int32_t>(position);
+  }
+  return position == blocks && cursorBlock == shape.cursorBlock;
+}
+
 // How often a walk reached each path.
 struct Statistics {
   int64_t calls = 0;
@@ -601,9 +620,8 @@ class Driver {
     if (expected.calls.compactions > 0) {
       if (const char* broken = array.VerifyCompacted()) return failure() << broken;
     }
-    const Shape shape = ShapeOf(array);
-    if (!(shape == model_.shape())) {
-      return failure() << "left     " << shape << "\n  expected " << model_.shape();
+    if (!HasShape(array, model_.shape())) {
+      return failure() << "left     " << ShapeOf(array) << "\n  expected " << model_.shape();
     }
     if (array.m_blockCapacity != capacity_ || array.m_compactPercent != 10 ||
         array.m_modified != kModifiedMark) {
