@@ -16,11 +16,12 @@
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/latin_line_edit.h"
 #include "platform/qt/qt_icon.h"
+#include "platform/qt/qt_paint_context.h"
 #include "platform/qt/stretch_layout.h"
 #include "platform/qt/text_conversion.h"
 #include "platform/qt/virtual_list_view.h"
-#include "platform/qt/window_placement.h"
 #include "platform/qt/window_slot.h"
+#include "platform/window_placement.h"
 
 namespace platform {
 
@@ -239,13 +240,15 @@ void DialogWindow::FitToScreen() {
   const bool mainWindow = parentWidget() == nullptr;
   m_fittedFrame = FrameSize();
   const WindowPlacement placement =
-      PlaceWindow(m_templateSize, *m_fittedFrame, screen()->availableGeometry(),
-                  mainWindow ? m_slot->Index() : 0);
+      PlaceWindow(Size{m_templateSize.width(), m_templateSize.height()},
+                  Size{m_fittedFrame->width(), m_fittedFrame->height()},
+                  FromQRect(screen()->availableGeometry()), mainWindow ? m_slot->Index() : 0);
+  const QSize clientSize(placement.clientSize.width, placement.clientSize.height);
   // Where the template does not fit, the window opens as large as the area and the list is
   // shorter; it may not be made smaller than that.
-  setMinimumSize(placement.clientSize);
-  resize(placement.clientSize);
-  if (mainWindow) move(placement.frameTopLeft);
+  setMinimumSize(clientSize);
+  resize(clientSize);
+  if (mainWindow) move(ToQPoint(placement.frameTopLeft));
 }
 
 void DialogWindow::FitToLateFrame() {
