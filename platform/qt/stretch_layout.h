@@ -8,9 +8,7 @@ class QWidget;
 
 namespace platform {
 
-// Places the controls of a resizable dialog for its size, as its DialogLayout says: each
-// control keeps its template geometry, moved or stretched by how far the dialog's size is
-// from the template's. A dialog smaller than its template shrinks what would stretch.
+// Places the widgets of a resizable dialog for its size, each where StretchGeometry puts it.
 class StretchLayout {
  public:
   // `stretch` is the point the two lines pass through, in pixels; `templateSize` the
