@@ -8,7 +8,6 @@
 #include <QtGlobal>
 #include <cstring>
 
-#include "platform/accelerator.h"
 #include "platform/application.h"
 #include "platform/list_control.h"
 #include "platform/qt/dialog_window.h"
@@ -21,8 +20,6 @@
 #include "platform/qt/widget_text.h"
 
 namespace platform {
-
-Dialog::Dialog(int templateId, Dialog* parent) : m_templateId(templateId), m_parent(parent) {}
 
 Dialog::~Dialog() {
   delete m_window;
@@ -91,19 +88,6 @@ Rect Dialog::GetWorkArea() const {
   return FromQRect(m_window->screen()->availableGeometry());
 }
 
-bool Dialog::OnInitDialog() {
-  DoDataExchange();
-  return true;
-}
-
-void Dialog::OnOK() {
-  EndDialog(kIdOk);
-}
-
-void Dialog::OnCancel() {
-  EndDialog(kIdCancel);
-}
-
 void Dialog::AttachList(int controlId, ListControl& list) {
   list.m_view = m_window->List(controlId);
   if (list.m_view == nullptr) qFatal("control %d is not a list", controlId);
@@ -163,26 +147,6 @@ void Dialog::GotoDlgCtrl(int controlId) {
 bool Dialog::IsDlgButtonChecked(int controlId) const {
   const auto* box = qobject_cast<const QCheckBox*>(m_window->Control(controlId));
   return box != nullptr && box->isChecked();
-}
-
-void Dialog::Dispatch(Event event, int controlId, void* arguments) {
-  for (const MessageMapEntry& entry : GetMessageMap()) {
-    if (entry.event == event && (entry.controlId == controlId || entry.controlId == kAnyControl)) {
-      entry.invoke(*this, arguments);
-      return;
-    }
-  }
-  if (event != Event::kClicked) return;
-  if (controlId == kIdOk) OnOK();
-  if (controlId == kIdCancel) OnCancel();
-}
-
-bool Dialog::TranslateAccelerator(const KeyPress& press) {
-  if (m_accelerators == nullptr) return false;
-  const AcceleratorEntry* entry = MatchAccelerator(*m_accelerators, press);
-  if (entry == nullptr) return false;
-  Dispatch(Event::kCommand, entry->commandId, nullptr);
-  return true;
 }
 
 }  // namespace platform
