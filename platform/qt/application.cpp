@@ -3,15 +3,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QString>
-#include <cassert>
 
 #include "platform/qt/text_conversion.h"
 
 namespace platform {
 
 namespace {
-Application* g_current = nullptr;
-
 QString VersionText(const VersionResource& version) {
   return QStringLiteral("%1.%2.%3.%4")
       .arg(version.major)
@@ -20,20 +17,6 @@ QString VersionText(const VersionResource& version) {
       .arg(version.build);
 }
 }  // namespace
-
-Application::Application(const ResourceBundle& resources) : m_resources(resources) {
-  assert(g_current == nullptr);
-  g_current = this;
-}
-
-Application::~Application() {
-  g_current = nullptr;
-}
-
-Application& Application::Current() {
-  assert(g_current != nullptr);
-  return *g_current;
-}
 
 int Application::Run(int argc, char** argv) {
   QApplication qtApplication(argc, argv);
