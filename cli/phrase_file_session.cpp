@@ -56,8 +56,11 @@ bool PhraseFileSession::Open(Missing missing) {
   } else if (m_readsUtf16) {
     ReportError(m_streams, LoadPath(), "is not in UTF-16");
     return false;
-  } else {
-    m_table.Load(LoadPath().c_str());
+  } else if (m_table.Load(LoadPath().c_str()) == 0 &&
+             m_table.m_openFailure.problem != FileProblem::kNone) {
+    // Load refuses more than the look above: a link that Save would not follow.
+    ReportError(m_streams, LoadPath(), "cannot be read: " + FileFailureText(m_table.m_openFailure));
+    return false;
   }
   if (m_readsUtf16) m_encoding = TextEncoding::kUtf8;
   if (m_encoding) {

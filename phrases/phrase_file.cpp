@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,6 +10,7 @@
 #include "phrases/file_replacement.h"
 #include "phrases/line_reader.h"
 #include "phrases/phrase_table.h"
+#include "phrases/symbolic_links.h"
 #include "phrases/utf8.h"
 
 namespace {
@@ -90,12 +91,18 @@ int32_t CPhraseTable::ParseLine(const char* line, size_t length, PhraseEntry* en
 
 int32_t CPhraseTable::Load(const char* path) {
   CLineReader reader(kCommentChar);
-  if (!reader.Open(path)) {
+  // A link that Save would not follow is not read either: which file it leads to is another
+  // user's choice.
+  char target[PATH_MAX];
+  const FileFailure links = FollowSymbolicLinks(path, target);
+  const bool refused = links.problem == FileProblem::kLinkNotFollowed;
+  if (refused || !reader.Open(path)) {
     const int error = errno;
     // What stands there is no change of another program's that a Save should ask about.
     m_fileIdentity = FileIdentity::OfPath(path);
     struct stat status;
-    m_openFailure = error != ENOENT && stat(path, &status) == 0 && S_ISREG(status.st_mode)
+    m_openFailure = refused ? links
+                    : error != ENOENT && stat(path, &status) == 0 && S_ISREG(status.st_mode)
                         ? FileFailure::OfError(error)
                         : FileFailure{};
     return 0;

@@ -124,8 +124,9 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   // 1 when the reading stopped on a read error, so that the file holds more than the table.
   int32_t m_readStoppedOnError = 0;
   // Why a file that stands at the path could not be opened for reading (permission denied,
-  // say), so that the table lacks all of it; kNone when it was read or when nothing stands
-  // there. A directory or device there is no phrase file and counts as nothing.
+  // say, or a symbolic link that Save would not follow either), so that the table lacks all
+  // of it; kNone when it was read or when nothing stands there. A directory or device there
+  // is no phrase file and counts as nothing.
   FileFailure m_openFailure;
   // 1 when the file began with a UTF-8 byte-order mark, which Save then writes again.
   int32_t m_hasByteOrderMark = 0;

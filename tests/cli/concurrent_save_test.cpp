@@ -15,13 +15,17 @@ namespace {
 
 using ConcurrentSaveTest = ToolTest;
 
-// Starts `tarnel-phrases add --file userdef.txt COMP x` in a child process; its pid.
+// Starts `tarnel-phrases add --file userdef.txt COMP x` in a child process, its errors
+// going to the file COMP.err; its pid.
 pid_t StartAdd(const std::string& comp) {
   const pid_t child = fork();
   if (child != 0) return child;
   FILE* nowhere = std::fopen("/dev/null", "w");
+  FILE* errors = std::fopen((comp + ".err").c_str(), "w");
   const char* arguments[] = {"tarnel-phrases", "add", "--file", "userdef.txt", comp.c_str(), "x"};
-  _exit(cli::RunPhrasesTool(6, arguments, nowhere, nowhere));
+  const int status = cli::RunPhrasesTool(6, arguments, nowhere, errors);
+  std::fclose(errors);
+  _exit(status);
 }
 
 int ExitStatusOf(pid_t child) {
@@ -56,6 +60,11 @@ TEST_F(ConcurrentSaveTest, TwoAddsAtOnceLoseNoEntry) {
       if (statuses[which] == 0) {
         EXPECT_NE(saved.find(comps[which] + " = x\r\n"), std::string::npos)
             << comps[which] << " was reported added and is lost";
+      } else {
+        EXPECT_EQ(ReadFile(comps[which] + ".err"),
+                  "tarnel-phrases: userdef.txt: not saved: another program changed the file "
+                  "since it was read; saving would replace those changes; --force saves all "
+                  "the same\n");
       }
     }
     EXPECT_TRUE(statuses[0] == 0 || statuses[1] == 0) << "one of them saves";

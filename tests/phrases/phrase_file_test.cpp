@@ -295,7 +295,7 @@ class LinkInASharedDirectory : public PhraseFileTest,
 
 // A link that another user put in a sticky directory open to all (such as /tmp) would let
 // that user choose which of the saver's files is overwritten; the kernel would not follow it,
-// and neither does Save. Any other link is followed.
+// and neither do Load and Save. Any other link is followed.
 TEST_P(LinkInASharedDirectory, IsFollowedOnlyWhereTheKernelWouldFollowIt) {
   const passwd* nobody = getpwnam("nobody");
   if (geteuid() != 0 || nobody == nullptr)
@@ -316,9 +316,12 @@ TEST_P(LinkInASharedDirectory, IsFollowedOnlyWhereTheKernelWouldFollowIt) {
     ASSERT_EQ(chown(shared.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
   }
   CPhraseTable table;
-  ASSERT_EQ(table.Add("new", "2"), 0);
+  EXPECT_EQ(table.Load(link.c_str()), row.followed ? 1 : 0);
+  EXPECT_EQ(table.m_openFailure.problem,
+            row.followed ? FileProblem::kNone : FileProblem::kLinkNotFollowed);
+  ASSERT_GE(table.Add("new", "2"), 0);
   EXPECT_EQ(table.Save(link.c_str()), row.followed ? 1 : 0);
-  EXPECT_EQ(ReadFileBytes(real), row.followed ? "new = 2\r\n" : "old = 1\r\n");
+  EXPECT_EQ(ReadFileBytes(real), row.followed ? "new = 2\r\nold = 1\r\n" : "old = 1\r\n");
   EXPECT_EQ(table.SaveFailure().problem,
             row.followed ? FileProblem::kNone : FileProblem::kLinkNotFollowed);
   struct stat status;

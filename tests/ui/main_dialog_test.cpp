@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/named_case.h"
@@ -233,6 +235,31 @@ TEST_F(MainDialogTest, AFailedSaveIsTold) {
   EXPECT_EQ(messages,
             std::vector<QString>{
                 Message(kIdsSaveFailedBecause).replace("%1", Message(kIdsReasonNotARegularFile))});
+}
+
+// The phrase file's name is a link that another user put in a sticky directory open to all:
+// it is neither read nor written through, and both are told with the reason.
+TEST_F(MainDialogTest, APlantedLinkIsToldAtStartAndRefusedBySave) {
+  const passwd* nobody = getpwnam("nobody");
+  if (geteuid() != 0 || nobody == nullptr) GTEST_SKIP() << "giving a link away needs root";
+  const std::string real = application.Directory() + "/real.txt";
+  std::ofstream(real, std::ios::binary) << kSampleTable;
+  const std::string link = application.PhraseFilePath();
+  ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+  ASSERT_EQ(lchown(link.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  ASSERT_EQ(chmod(application.Directory().c_str(), 01777), 0);
+  Open();
+  EXPECT_EQ(List()->ItemCount(), 0);
+  Type(kIdCompEdit, "new");
+  Type(kIdPhraseEdit, "entry");
+  Click(kIdAdd);
+  Click(kIdSave);
+  const QString reason = Message(kIdsReasonLinkNotFollowed);
+  EXPECT_EQ(messages, (std::vector<QString>{Message(kIdsFileUnreadable).replace("%1", reason),
+                                            Message(kIdsSaveOverUnreadableFile),
+                                            Message(kIdsSaveFailedBecause).replace("%1", reason)}));
+  std::ifstream file(real, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), kSampleTable);
 }
 
 // A file with a second name is written in place; when its old contents cannot be put back
