@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+
+#include "platform/utf8_copy.h"
 
 namespace platform {
 
@@ -13,10 +16,6 @@ namespace {
 
 constexpr char kUtf8[] = "UTF-8";
 const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
-
-bool IsContinuationByte(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
 
 // The code of the character that begins at UTF-16 unit `index` of `text`.
 char32_t CodeAt(const QString& text, qsizetype index) {
@@ -34,14 +33,8 @@ QString TextFromBytes(const char* bytes, qsizetype length) {
 }
 
 int CopyTextToBytes(const QString& text, char* buffer, int size) {
-  if (size <= 0) return 0;
   const QByteArray bytes = text.toUtf8();
-  qsizetype count = std::min<qsizetype>(bytes.size(), size - 1);
-  // A continuation byte just past the cut means the character before it would be split.
-  while (count > 0 && count < bytes.size() && IsContinuationByte(bytes[count])) --count;
-  std::memcpy(buffer, bytes.constData(), static_cast<size_t>(count));
-  buffer[count] = '\0';
-  return static_cast<int>(count);
+  return CopyWholeCharacters(std::string_view(bytes.constData(), bytes.size()), buffer, size);
 }
 
 // Qt's side of both conversions is UTF-8.
