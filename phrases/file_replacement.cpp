@@ -91,6 +91,7 @@ bool CFileReplacement::Begin(const char* path, const FileIdentity* expected) {
   }
   if (!OpenDirectory()) return false;
   TakeSaveLock(m_directory);
+  if (expected != nullptr) m_expected = *expected;
   if (expected != nullptr) {
     struct stat status;
     const bool exists = fstatat(m_directory, m_name, &status, AT_SYMLINK_NOFOLLOW) == 0;
@@ -144,6 +145,13 @@ bool CFileReplacement::BeginInPlace() {
   close(same ? m_target : target);
   if (!same) return Fail(FileFailure{FileProblem::kChangedByAnotherProgram, 0});
   m_target = target;
+  // Another name of the file may stand in another directory, whose lock a Save through that
+  // name holds instead of ours: the file's own lock keeps the two apart, and the file is looked
+  // at again once it is held.
+  TakeSaveLock(m_target);
+  if (m_expected && IdentityOf(m_target) != *m_expected) {
+    return Fail(FileFailure{FileProblem::kChangedByAnotherProgram, 0});
+  }
   if (!CreateCopy()) return false;
   m_route = Route::kInPlace;
   m_targetChanged = true;

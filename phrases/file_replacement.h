@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <optional>
 #include <string>
 
 #include "phrases/descriptor_writer.h"
@@ -19,8 +20,9 @@
 // takes no copy either. A symbolic link keeps its place: the file it leads to is the one
 // replaced, where the kernel would follow the link. Every step after finding the file is
 // relative to one open descriptor of its directory, so a directory moved meanwhile strands
-// nothing; on that directory every replacement holds an advisory lock from Begin to its end,
-// so that two of them never overlap and each sees the file that the one before it left.
+// nothing; on that directory, and on a file written in place, every replacement holds an
+// advisory lock from Begin to its end, so that two of them never overlap and each sees the
+// file that the one before it left.
 class CFileReplacement {
  public:
   CFileReplacement() = default;
@@ -73,7 +75,8 @@ class CFileReplacement {
   bool Fail(FileFailure failure);
 
   char m_targetPath[PATH_MAX] = {};
-  const char* m_name = nullptr;  // the last component of m_targetPath
+  std::optional<FileIdentity> m_expected;  // what Begin was told to find there
+  const char* m_name = nullptr;            // the last component of m_targetPath
   int m_directory = -1;
   int m_target = -1;             // the old file, open; -1 when there is none
   CFileAttributes m_attributes;  // the old file's

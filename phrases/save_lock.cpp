@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-void TakeSaveLock(int directory) {
-  while (flock(directory, LOCK_EX) != 0 && errno == EINTR) {
+void TakeSaveLock(int descriptor) {
+  while (flock(descriptor, LOCK_EX) != 0 && errno == EINTR) {
   }
 }

@@ -114,6 +114,8 @@ FileFailure RestoreUnderLock(const SavedFile& target, const std::string& copyPat
     close(file);
     return {FileProblem::kChangedByAnotherProgram, 0};
   }
+  // Written in place, like a Save through another of the file's names, which holds this lock.
+  TakeSaveLock(file);
   const int copy = open(copyPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   struct stat copyStatus;
   FileFailure failure;

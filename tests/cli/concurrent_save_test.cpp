@@ -2,6 +2,7 @@
 // saves or refuses, because the other one's Save changed the file since it was read; no
 // change reported as saved is lost.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,14 +16,14 @@ namespace {
 
 using ConcurrentSaveTest = ToolTest;
 
-// Starts `tarnel-phrases add --file userdef.txt COMP x` in a child process, its errors
-// going to the file COMP.err; its pid.
-pid_t StartAdd(const std::string& comp) {
+// Starts `tarnel-phrases add --file PATH COMP x` in a child process, its errors going to the
+// file COMP.err; its pid.
+pid_t StartAdd(const char* path, const std::string& comp) {
   const pid_t child = fork();
   if (child != 0) return child;
   FILE* nowhere = std::fopen("/dev/null", "w");
   FILE* errors = std::fopen((comp + ".err").c_str(), "w");
-  const char* arguments[] = {"tarnel-phrases", "add", "--file", "userdef.txt", comp.c_str(), "x"};
+  const char* arguments[] = {"tarnel-phrases", "add", "--file", path, comp.c_str(), "x"};
   const int status = cli::RunPhrasesTool(6, arguments, nowhere, errors);
   std::fclose(errors);
   _exit(status);
@@ -36,38 +37,48 @@ int ExitStatusOf(pid_t child) {
 
 // Large enough that the two loads overlap: each check of the file then comes before the
 // other's replacement, which without the lock held from the check to the replacement lost
-// one of the two entries in every run.
+// one of the two entries in every run. The second command reaches the file by the same name,
+// or by a second name in another directory, through which a file of two names is written in
+// place: there the two hold no lock on a directory in common.
 TEST_F(ConcurrentSaveTest, TwoAddsAtOnceLoseNoEntry) {
+  ASSERT_EQ(mkdir("other", 0700), 0);
   std::string file;
   for (int number = 0; number < 200000; ++number) {
     std::string comp;
     for (int rest = number; comp.empty() || rest > 0; rest /= 26) comp += 'a' + rest % 26;
     file += "a" + comp + " = phrase number " + std::to_string(number) + "\r\n";
   }
-  for (const char* letter : {"a", "b", "c", "d", "e"}) {
-    SCOPED_TRACE(letter);
-    WriteFile("userdef.txt", file);
-    const std::string firstComp = std::string("zzfirst") + letter;
-    const std::string secondComp = std::string("zzsecond") + letter;
-    const pid_t first = StartAdd(firstComp);
-    const pid_t second = StartAdd(secondComp);
-    const int statuses[] = {ExitStatusOf(first), ExitStatusOf(second)};
-    const std::string saved = ReadFile("userdef.txt");
-    const std::string comps[] = {firstComp, secondComp};
-    for (int which = 0; which < 2; ++which) {
-      // 0: added; 1: refused, as another program changed the file.
-      EXPECT_TRUE(statuses[which] == 0 || statuses[which] == 1) << statuses[which];
-      if (statuses[which] == 0) {
-        EXPECT_NE(saved.find(comps[which] + " = x\r\n"), std::string::npos)
-            << comps[which] << " was reported added and is lost";
-      } else {
-        EXPECT_EQ(ReadFile(comps[which] + ".err"),
-                  "tarnel-phrases: userdef.txt: not saved: another program changed the file "
-                  "since it was read; saving would replace those changes; --force saves all "
-                  "the same\n");
+  for (const std::string secondName : {"userdef.txt", "other/userdef.txt"}) {
+    for (const char* letter : {"a", "b", "c", "d", "e"}) {
+      SCOPED_TRACE(secondName + " " + letter);
+      WriteFile("userdef.txt", file);
+      if (secondName != "userdef.txt") {
+        unlink(secondName.c_str());
+        ASSERT_EQ(link("userdef.txt", secondName.c_str()), 0);
       }
+      const std::string firstComp = std::string("zzfirst") + letter;
+      const std::string secondComp = std::string("zzsecond") + letter;
+      const pid_t first = StartAdd("userdef.txt", firstComp);
+      const pid_t second = StartAdd(secondName.c_str(), secondComp);
+      const int statuses[] = {ExitStatusOf(first), ExitStatusOf(second)};
+      const std::string saved = ReadFile("userdef.txt");
+      const std::string comps[] = {firstComp, secondComp};
+      const std::string names[] = {"userdef.txt", secondName};
+      for (int which = 0; which < 2; ++which) {
+        // 0: added; 1: refused, as another program changed the file.
+        EXPECT_TRUE(statuses[which] == 0 || statuses[which] == 1) << statuses[which];
+        if (statuses[which] == 0) {
+          EXPECT_NE(saved.find(comps[which] + " = x\r\n"), std::string::npos)
+              << comps[which] << " was reported added and is lost";
+        } else {
+          EXPECT_EQ(ReadFile(comps[which] + ".err"),
+                    "tarnel-phrases: " + names[which] +
+                        ": not saved: another program changed the file since it was read; "
+                        "saving would replace those changes; --force saves all the same\n");
+        }
+      }
+      EXPECT_TRUE(statuses[0] == 0 || statuses[1] == 0) << "one of them saves";
     }
-    EXPECT_TRUE(statuses[0] == 0 || statuses[1] == 0) << "one of them saves";
   }
 }
 
