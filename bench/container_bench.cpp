@@ -71,14 +71,32 @@ void HeapPerEntry(benchmark::State& state, int32_t count) {
 }
 
 template <typename Peer>
-void Find(benchmark::State& state, int32_t count) {
-  Peer& peer = SharedSortedBuild<Peer>(count);
-  const std::vector<PhraseEntry>& keys = PhraseDataOfSize(count).shuffled;
+void FindEach(benchmark::State& state, Peer& peer, const std::vector<PhraseEntry>& keys) {
   size_t next = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(peer.Contains(keys[next]));
     if (++next == keys.size()) next = 0;
   }
+}
+
+template <typename Peer>
+void Find(benchmark::State& state, int32_t count) {
+  FindEach(state, SharedSortedBuild<Peer>(count), PhraseDataOfSize(count).shuffled);
+}
+
+template <typename Peer>
+void FindAbsent(benchmark::State& state, int32_t count) {
+  FindEach(state, SharedSortedBuild<Peer>(count), PhraseDataOfSize(count).absent);
+}
+
+// Lookups alone at ten million entries, for the block array and the peers nearest to it
+// there: the sorted vector and abseil's btree_set.
+constexpr int32_t kLargestFindSize = 10'000'000;
+
+template <typename Peer>
+void RegisterLargestFinds() {
+  RegisterBench("Find", Peer::kName, kLargestFindSize, Find<Peer>);
+  RegisterBench("FindAbsent", Peer::kName, kLargestFindSize, FindAbsent<Peer>);
 }
 
 template <typename Peer>
@@ -162,6 +180,7 @@ template <typename Peer>
 void RegisterReads(int32_t count) {
   const char* name = Peer::kName;
   RegisterBench("Find", name, count, Find<Peer>);
+  RegisterBench("FindAbsent", name, count, FindAbsent<Peer>);
   if constexpr (Peer::kPositional) {
     RegisterBench("PositionalRead", name, count, PositionalRead<Peer>);
   }
@@ -204,6 +223,9 @@ void RegisterFloors(int32_t count) {
   RegisterAll<BlockArrayPeer, SortedVectorPeer, StdMapPeer, PbdsTreePeer, MultiIndexRankedPeer,
               AbslBtreeSetPeer, AbslBtreeMapPeer>();
   for (const int32_t count : kBenchSizes) RegisterFloors(count);
+  RegisterLargestFinds<BlockArrayPeer>();
+  RegisterLargestFinds<SortedVectorPeer>();
+  RegisterLargestFinds<AbslBtreeSetPeer>();
   return true;
 }();
 

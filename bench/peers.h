@@ -63,7 +63,7 @@ struct BlockArrayPeerOf {
 
   bool Insert(const PhraseEntry& entry) {
     int32_t at = 0;
-    if (array.Search(&entry, 0, array.m_count, CompareComp, &at) >= 0) return false;
+    if (array.Search(&entry, 0, array.m_count, CompComparison(), &at) >= 0) return false;
     return array.InsertAt(at, entry) >= 0;
   }
   bool InsertLoaded(const PhraseEntry& entry) {
@@ -73,10 +73,10 @@ struct BlockArrayPeerOf {
     return Insert(entry);
   }
   bool Contains(const PhraseEntry& key) {
-    return array.Search(&key, 0, array.m_count, CompareComp, nullptr) >= 0;
+    return array.Search(&key, 0, array.m_count, CompComparison(), nullptr) >= 0;
   }
   void Remove(const PhraseEntry& key) {
-    const int32_t index = array.Search(&key, 0, array.m_count, CompareComp, nullptr);
+    const int32_t index = array.Search(&key, 0, array.m_count, CompComparison(), nullptr);
     if (index >= 0) array.RemoveAt(index);
   }
   int32_t ReadAt(int32_t position) { return array.GetAt(position)->phraseLen; }

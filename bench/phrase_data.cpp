@@ -11,7 +11,11 @@
 namespace {
 
 constexpr char kCompChars[] = "abcdefghijklmnopqrstuvwxyz.-";
-constexpr int kAbsentCount = 4'096;
+// Absent comps: at least a quarter as many as the entries, so that lookups of them miss the
+// caches as lookups of present ones do instead of going down paths a few thousand keys warmed.
+size_t AbsentCount(int32_t count) {
+  return std::max<size_t>(4'096, static_cast<size_t>(count) / 4);
+}
 constexpr int kPositionCount = 65'536;
 
 PhraseEntry RandomComp(std::mt19937_64& random) {
@@ -101,7 +105,7 @@ bool SameComp(const PhraseEntry& a, const PhraseEntry& b) {
 // the heap that the containers measured start from is not fragmented by the set-up.
 std::unique_ptr<PhraseData> MakeData(int32_t count, PhraseKind kind) {
   std::mt19937_64 random(static_cast<uint64_t>(count));
-  const size_t wanted = static_cast<size_t>(count) + kAbsentCount;
+  const size_t wanted = static_cast<size_t>(count) + AbsentCount(count);
   std::vector<PhraseEntry> entries;
   entries.reserve(wanted);
   while (entries.size() < wanted) {

@@ -10,14 +10,18 @@
 // handed back to the system (malloc_trim), as in a program that loads its file once at its start:
 // the records the previous iteration freed would otherwise decide the figure, for one
 // implementation more than for another. Save's floors: one write() of the same bytes, and the same
-// write made as durable as Save makes it.
+// write made as durable as Save makes it. A load of lines out of comp order is held to the
+// floor of parsing them and then sorting them once; the table it leaves is walked and freed
+// beside the table of the same lines sorted.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -162,6 +166,84 @@ void LoadShuffledPeer(benchmark::State& state, int32_t count, PhraseKind kind) {
   LoadPeerFrom<Peer>(state, ShuffledFile(count, kind), count);
 }
 
+// The floor of a load of lines out of order: every line parsed and its phrase copied as the
+// design floor does it, then the records stably sorted by comp, once, with the comparison
+// inlined.
+void ParseThenSortFloor(benchmark::State& state, int32_t count, PhraseKind kind) {
+  const std::string& path = ShuffledFile(count, kind);
+  for (auto _ : state) {
+    malloc_trim(0);
+    std::vector<PhraseEntry> entries;
+    TimeManually(state, [&] {
+      ForEachTableLine(path, [&](const char* line, size_t length) {
+        file_lines::LineParts parts;
+        if (!file_lines::ParseLine(line, length, &parts)) return;
+        entries.push_back(RecordOf(parts, CopyOf(parts.phrase, parts.phraseLen)));
+      });
+      std::stable_sort(entries.begin(), entries.end(), CompLess());
+    });
+    for (const PhraseEntry& entry : entries) std::free(entry.phrase);
+  }
+  state.counters["per_iteration"] = count;
+}
+
+// What a loaded table costs afterwards, for the saved file and for its lines shuffled: every
+// phrase read in comp order, as list and the exports read them, and the table freed.
+const std::string& FileOf(bool shuffled, int32_t count) {
+  return shuffled ? ShuffledFile(count, PhraseKind::kChinese)
+                  : SavedFile(count, PhraseKind::kChinese);
+}
+
+void WalkLoadedTable(benchmark::State& state, int32_t count, bool shuffled) {
+  malloc_trim(0);
+  CPhraseTable table;
+  if (table.Load(FileOf(shuffled, count).c_str()) != count) std::abort();
+  for (auto _ : state) {
+    uint64_t sum = 0;
+    for (const CPhraseTable::BlockType* block = table.m_firstBlock; block != nullptr;
+         block = block->next) {
+      for (uint32_t item = 0; item < block->used; ++item) {
+        const PhraseEntry& entry = block->items[item];
+        for (int16_t at = 0; at < entry.phraseLen; ++at)
+          sum += static_cast<uint8_t>(entry.phrase[at]);
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["per_iteration"] = count;
+}
+
+// Each table is loaded and freed in a child process of its own, as a program that loads its
+// file at its start and frees it at its end sees it: in one process, every later load lays its
+// table out among the holes that the earlier ones left.
+void FreeLoadedTable(benchmark::State& state, int32_t count, bool shuffled) {
+  const std::string& path = FileOf(shuffled, count);
+  for (auto _ : state) {
+    int report[2];
+    if (pipe(report) != 0) std::abort();
+    const pid_t child = fork();
+    if (child == 0) {
+      malloc_trim(0);
+      auto table = std::make_unique<CPhraseTable>();
+      if (table->Load(path.c_str()) != count) _exit(1);
+      const auto start = std::chrono::steady_clock::now();
+      table.reset();
+      const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+      const double seconds = elapsed.count();
+      _exit(write(report[1], &seconds, sizeof(seconds)) == sizeof(seconds) ? 0 : 1);
+    }
+    close(report[1]);
+    double seconds = 0;
+    const bool reported = read(report[0], &seconds, sizeof(seconds)) == sizeof(seconds);
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!reported || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+    state.SetIterationTime(seconds);
+  }
+  state.counters["per_iteration"] = count;
+}
+
 void SaveTable(benchmark::State& state, int32_t count, PhraseKind kind) {
   CPhraseTable table;
   table.Load(SavedFile(count, kind).c_str());
@@ -238,6 +320,7 @@ void RegisterLoads(const std::string& workload, int32_t count, PhraseKind kind) 
 template <typename... Peers>
 void RegisterShuffledLoads(int32_t count) {
   Register("LoadShuffled", "PhraseTable", count, PhraseKind::kChinese, LoadShuffledTable);
+  Register("LoadShuffled", "ParseThenSortFloor", count, PhraseKind::kChinese, ParseThenSortFloor);
   ((std::is_same_v<Peers, SortedVectorPeer> && count > 10'000
         ? void()
         : Register("LoadShuffled", Peers::kName, count, PhraseKind::kChinese,
@@ -251,6 +334,15 @@ void RegisterShuffledLoads(int32_t count) {
          {std::pair{"Load", PhraseKind::kChinese}, std::pair{"LoadAscii", PhraseKind::kAscii}}) {
       RegisterLoads<SortedVectorPeer, StdMapPeer, PbdsTreePeer, MultiIndexRankedPeer,
                     AbslBtreeSetPeer, AbslBtreeMapPeer>(workload, count, kind);
+    }
+    for (const auto& [file, shuffled] :
+         {std::pair{"SortedFile", false}, std::pair{"ShuffledFile", true}}) {
+      RegisterBench("WalkLoaded", file, count, [shuffled](benchmark::State& state, int32_t size) {
+        WalkLoadedTable(state, size, shuffled);
+      });
+      RegisterBench("FreeLoaded", file, count, [shuffled](benchmark::State& state, int32_t size) {
+        FreeLoadedTable(state, size, shuffled);
+      })->UseManualTime();
     }
     RegisterShuffledLoads<SortedVectorPeer, StdMapPeer, PbdsTreePeer, MultiIndexRankedPeer,
                           AbslBtreeSetPeer, AbslBtreeMapPeer>(count);

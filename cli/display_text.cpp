@@ -1,7 +1,9 @@
 #include "cli/display_text.h"
 
 #include <array>
+#include <cstdint>
 
+#include "cli/byte_words.h"
 #include "phrases/utf8.h"
 
 namespace cli {
@@ -68,6 +70,14 @@ constexpr std::array<bool, 256> kMayBeEscaped = [] {
   return table;
 }();
 
+// Not 0 when one of the eight bytes of `word` is one that kMayBeEscaped marks; 0 exactly when
+// none is.
+uint64_t MayHoldEscaped(uint64_t word) {
+  return byte_words::MayHoldBelow(word, 0x20) | byte_words::MayHold(word, 0x7F) |
+         byte_words::MayHold(word, 0xC2) | byte_words::MayHold(word, 0xD8) |
+         byte_words::MayHold(word, 0xE2);
+}
+
 // Whether the character at `bytes[at]`, which kMayBeEscaped marks, is shown as an escape
 // although it is UTF-8; `keepLayout` keeps tabs and line ends.
 bool IsEscapedAt(std::string_view bytes, size_t at, bool keepLayout) {
@@ -86,6 +96,9 @@ bool IsEscapedAt(std::string_view bytes, size_t at, bool keepLayout) {
 // than taking them apart character by character.
 bool ShowsAsItIs(std::string_view bytes, bool knownUtf8, bool keepLayout) {
   for (size_t at = 0; at < bytes.size(); ++at) {
+    // Eight bytes at a time past the words that hold no byte that kMayBeEscaped marks.
+    while (bytes.size() - at >= 8 && !MayHoldEscaped(byte_words::WordAt(bytes, at))) at += 8;
+    if (at == bytes.size()) break;
     if (kMayBeEscaped[static_cast<unsigned char>(bytes[at])] &&
         IsEscapedAt(bytes, at, keepLayout)) {
       return false;

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "cli/exit_status.h"
 #include "cli/file_bytes.h"
@@ -13,6 +16,14 @@
 namespace cli {
 
 namespace {
+
+bool g_keepTablesUntilExit = false;
+
+// The tables kept until the process ends, reachable from here.
+std::vector<std::unique_ptr<CPhraseTable>>& TablesKeptUntilExit() {
+  static auto* tables = new std::vector<std::unique_ptr<CPhraseTable>>;
+  return *tables;
+}
 
 PhraseFileLocation LocationOf(const std::string& filePath) {
   if (!filePath.empty()) return {filePath, filePath};
@@ -28,6 +39,19 @@ PhraseFileSession::PhraseFileSession(const std::string& filePath, const std::str
       m_encoding(EncodingOfOption(encoding)),
       m_readsUtf16(encoding == kUtf16Option),
       m_streams(streams) {}
+
+void KeepTablesUntilExit() {
+  g_keepTablesUntilExit = true;
+}
+
+PhraseFileSession::~PhraseFileSession() {
+  if (!g_keepTablesUntilExit) return;
+  try {
+    TablesKeptUntilExit().push_back(std::move(m_table));
+  } catch (const std::bad_alloc&) {
+    // Then the table is freed after all.
+  }
+}
 
 bool PhraseFileSession::Open(Missing missing) {
   // The file may hold only part of what it held before such a Save.
@@ -56,10 +80,11 @@ bool PhraseFileSession::Open(Missing missing) {
   } else if (m_readsUtf16) {
     ReportError(m_streams, LoadPath(), "is not in UTF-16");
     return false;
-  } else if (m_table.Load(LoadPath().c_str()) == 0 &&
-             m_table.m_openFailure.problem != FileProblem::kNone) {
+  } else if (m_table->Load(LoadPath().c_str()) == 0 &&
+             m_table->m_openFailure.problem != FileProblem::kNone) {
     // Load refuses more than the look above: a link that Save would not follow.
-    ReportError(m_streams, LoadPath(), "cannot be read: " + FileFailureText(m_table.m_openFailure));
+    ReportError(m_streams, LoadPath(),
+                "cannot be read: " + FileFailureText(m_table->m_openFailure));
     return false;
   }
   if (m_readsUtf16) m_encoding = TextEncoding::kUtf8;
@@ -68,7 +93,7 @@ bool PhraseFileSession::Open(Missing missing) {
     return true;
   }
   // The decision has looked at every phrase already; the exports need not look again.
-  m_decision = DetectTableEncoding(m_table, LocaleEncoding());
+  m_decision = DetectTableEncoding(*m_table, LocaleEncoding());
   m_text = std::make_unique<FileText>(m_decision->encoding, m_decision->everyLineDecodes);
   return true;
 }
@@ -89,7 +114,7 @@ bool PhraseFileSession::LoadUtf16(Utf16ByteOrder order) {
   FILE* file = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
   bool written = file != nullptr && std::fwrite(utf8.data(), 1, utf8.size(), file) == utf8.size();
   if (file != nullptr) written = std::fclose(file) == 0 && written;
-  if (written) m_table.Load(path.c_str());
+  if (written) m_table->Load(path.c_str());
   if (descriptor >= 0) std::remove(path.c_str());
   if (!written) {
     ReportError(m_streams, LoadPath(),
@@ -97,7 +122,7 @@ bool PhraseFileSession::LoadUtf16(Utf16ByteOrder order) {
                     std::filesystem::temp_directory_path().string());
     return false;
   }
-  m_table.m_fileIdentity = identity;
+  m_table->m_fileIdentity = identity;
   return true;
 }
 
@@ -113,14 +138,14 @@ std::string PhraseFileSession::ReasonToAsk() {
   if (SavePath() != LoadPath()) {
     return FileIdentity::OfPath(SavePath().c_str()).exists ? changed : "";
   }
-  if (m_table.HasFileChanged(SavePath().c_str())) return changed;
-  if (m_table.m_readStoppedOnError) {
+  if (m_table->HasFileChanged(SavePath().c_str())) return changed;
+  if (m_table->m_readStoppedOnError) {
     return "the file could not be read to its end; saving would keep only the entries read";
   }
-  if (m_table.m_skippedLineCount > 0) {
-    const int32_t count = m_table.m_skippedLineCount;
+  if (m_table->m_skippedLineCount > 0) {
+    const int32_t count = m_table->m_skippedLineCount;
     return std::to_string(count) + (count == 1 ? " line" : " lines") +
-           " of the file, the first at line " + std::to_string(m_table.m_firstSkippedLine) + ", " +
+           " of the file, the first at line " + std::to_string(m_table->m_firstSkippedLine) + ", " +
            (count == 1 ? "is no entry and" : "are no entries and") +
            " would be left out (tarnel-phrases check shows them)";
   }
@@ -134,11 +159,11 @@ int PhraseFileSession::Save(bool force, CPhraseTable* replacement) {
     ReportError(m_streams, SavePath(), "cannot make the directory it belongs in");
     return kExitFailure;
   }
-  CPhraseTable& table = replacement != nullptr ? *replacement : m_table;
+  CPhraseTable& table = replacement != nullptr ? *replacement : *m_table;
   // The file asked about above may change before the Save holds its lock; under the lock the
   // Save replaces only the file that was read, unless forced. A first save to the user's own
   // copy replaces no file at all.
-  const FileIdentity readFile = SavePath() == LoadPath() ? m_table.m_fileIdentity : FileIdentity{};
+  const FileIdentity readFile = SavePath() == LoadPath() ? m_table->m_fileIdentity : FileIdentity{};
   const char* path = SavePath().c_str();
   if (force ? table.Save(path) : table.SaveOver(path, readFile)) return kExitSuccess;
   const FileFailure& failure = table.SaveFailure();

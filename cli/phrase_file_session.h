@@ -12,6 +12,11 @@
 
 namespace cli {
 
+// For a program that exits right after its command: from now on, the table of every session
+// stays until the process ends instead of being freed entry by entry, which costs as much as a
+// good part of its Load. The tables stay reachable, so nothing counts as lost.
+void KeepTablesUntilExit();
+
 // The phrase file one command works on and the table loaded from it: the file given with
 // --file, or the one the editor reads and writes.
 class PhraseFileSession {
@@ -23,6 +28,9 @@ class PhraseFileSession {
   // as UTF-8 text, which no other encoding reads.
   PhraseFileSession(const std::string& filePath, const std::string& encoding,
                     const ToolStreams& streams);
+  ~PhraseFileSession();
+  PhraseFileSession(const PhraseFileSession&) = delete;
+  PhraseFileSession& operator=(const PhraseFileSession&) = delete;
 
   const std::string& LoadPath() const { return m_location.loadPath; }
   const std::string& SavePath() const { return m_location.savePath; }
@@ -35,7 +43,7 @@ class PhraseFileSession {
   // with kIsError. False, with the error told, when the file cannot be read, a file in UTF-16
   // among them unless it was asked for.
   bool Open(Missing missing);
-  CPhraseTable& Table() { return m_table; }
+  CPhraseTable& Table() { return *m_table; }
   // The file's texts against UTF-8; after a successful Open. Only the table's phrases go to
   // its ToUtf8.
   const FileText& Text() const { return *m_text; }
@@ -63,7 +71,7 @@ class PhraseFileSession {
   bool m_readsUtf16;
   std::optional<EncodingDecision> m_decision;
   ToolStreams m_streams;
-  CPhraseTable m_table;
+  std::unique_ptr<CPhraseTable> m_table = std::make_unique<CPhraseTable>();
   std::unique_ptr<FileText> m_text;
 };
 

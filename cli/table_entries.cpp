@@ -18,7 +18,7 @@ int32_t FirstEntryNotBefore(CPhraseTable& table, std::string_view comp) {
   std::memcpy(key.comp, comp.data(), comp.size());
   key.compLen = static_cast<int8_t>(comp.size());
   int32_t insertionPoint = 0;
-  const int32_t found = table.Search(&key, 0, table.m_count, CompareComp, &insertionPoint);
+  const int32_t found = table.Search(&key, 0, table.m_count, CompComparison(), &insertionPoint);
   return found >= 0 ? found : insertionPoint;
 }
 

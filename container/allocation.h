@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+#include <sys/mman.h>
+
 // Every heap allocation the core makes (blocks, item arrays, phrase texts) goes through
 // these two functions, so that a test can make exactly the Nth of them fail and check that
 // the caller backs out cleanly. Nothing is armed unless a test arms it.
@@ -47,6 +49,30 @@ inline void* AllocateStorage(std::size_t size) noexcept {
 
 inline void ReleaseStorage(void* storage) noexcept {
   ::operator delete(storage);
+}
+
+// Pages mapped from the system, for a large buffer that lives only for a while: given back
+// with ReleasePages, it leaves no hole in the heap among the records that outlive it, which
+// glibc's free would otherwise merge with them and then sweep its lists of small chunks for.
+// Null when memory is exhausted (or a test says so).
+inline void* AllocatePages(std::size_t size) noexcept {
+  if (internal::ShouldFail()) return nullptr;
+  void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return pages == MAP_FAILED ? nullptr : pages;
+}
+
+// Makes what AllocatePages(size) gave `newSize` bytes large, keeping its contents, without
+// copying them: the system moves the mapping if it must. Null when memory is exhausted (or a
+// test says so), and then the old pages are still there.
+inline void* GrowPages(void* pages, std::size_t size, std::size_t newSize) noexcept {
+  if (internal::ShouldFail()) return nullptr;
+  void* grown = mremap(pages, size, newSize, MREMAP_MAYMOVE);
+  return grown == MAP_FAILED ? nullptr : grown;
+}
+
+// Gives back what AllocatePages(size) gave; does nothing for null.
+inline void ReleasePages(void* pages, std::size_t size) noexcept {
+  if (pages != nullptr) munmap(pages, size);
 }
 
 // Heap bytes in the C runtime's sense, for texts that are released with free().

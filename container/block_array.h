@@ -43,8 +43,6 @@ class CBlockArray {
 
  public:
   using BlockType = Block<Record>;
-  // Returns <0, 0 or >0 as the key sorts before, equal to or after the element.
-  using Comparator = int32_t (*)(const Record* key, const Record* element);
 
   CBlockArray() = default;
   // Releases every block still in the list, but nothing that a record points to.
@@ -93,8 +91,11 @@ class CBlockArray {
 
   // Binary search of the strictly ascending range [lo, hi) for an element equal to `key`.
   // Returns its index, or -1 and then writes, if `insertionPoint` is given, the index at
-  // which the key belongs. A found key leaves *insertionPoint untouched.
-  int32_t Search(const Record* key, int32_t lo, int32_t hi, Comparator compare,
+  // which the key belongs. A found key leaves *insertionPoint untouched. `compare(key,
+  // element)` returns <0, 0 or >0 as the key sorts before, equal to or after the element: a
+  // function object is inlined into the search, where a function pointer costs a call a probe.
+  template <typename Compare>
+  int32_t Search(const Record* key, int32_t lo, int32_t hi, Compare compare,
                  int32_t* insertionPoint);
 
   // Checks every structural invariant; returns null when they all hold, or a description
@@ -378,14 +379,15 @@ void CBlockArray<Record, Locator>::Clear() {
 }
 
 template <typename Record, typename Locator>
+template <typename Compare>
 int32_t CBlockArray<Record, Locator>::Search(const Record* key, int32_t lo, int32_t hi,
-                                             Comparator compare, int32_t* insertionPoint) {
+                                             Compare compare, int32_t* insertionPoint) {
   if (lo == hi) {
     if (insertionPoint != nullptr) *insertionPoint = lo;
     return -1;
   }
-  // The probes read through the cursor as GetAt does, with the cursor held in locals: the
-  // comparator is opaque, so fields would be read again after every call. The first probe
+  // The probes read through the cursor as GetAt does, with the cursor held in locals: a
+  // comparator may be opaque, and then fields would be read again after every call. The first probe
   // always goes through the locator, which finds the cursor block too when it holds the
   // probe: reading the cursor block's header instead would mostly be a cache miss, as that
   // block is wherever the last access left it.

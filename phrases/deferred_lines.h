@@ -4,6 +4,7 @@
 
 #include "phrases/phrase_entry.h"
 #include "phrases/skipped_lines.h"
+#include "phrases/text_arena.h"
 
 class CPhraseTable;
 
@@ -12,21 +13,26 @@ class CPhraseTable;
 // order) and built into fresh blocks, instead of one insertion each, which would shift half
 // a block per line. The table ends as line-by-line insertion would leave it: an entry already
 // present wins over a line with its comp, the first of several such lines wins over the
-// others, every entry kept owns its phrase, and the phrase of every line not kept is freed.
+// others, and every entry kept owns its phrase.
+//
+// The phrases wait in an arena and get their own heap copies only after the sort, as their
+// entries go into the fresh blocks: in comp order, the order in which the table walks and frees
+// them, between the blocks as a load of a sorted file lays them out. Copies made in file order
+// would send every step of the walk to another part of the heap.
 class CDeferredLines {
  public:
   // `skipped` receives the lines not kept, and is watched for notes of the lines kept here;
   // it must outlive this object.
   explicit CDeferredLines(CSkippedLines* skipped);
-  // Frees the phrases of the lines still kept here and the storage.
+  // Releases the storage and the phrases still waiting.
   ~CDeferredLines();
 
   CDeferredLines(const CDeferredLines&) = delete;
   CDeferredLines& operator=(const CDeferredLines&) = delete;
 
-  // Keeps `entry`, whose phrase passes to this object, parsed from line `lineNumber` (lines
-  // ascend from one call to the next). False when no memory was left to keep it: then the
-  // caller still owns the phrase.
+  // Keeps `entry`, parsed from line `lineNumber` (lines ascend from one call to the next),
+  // with a copy of its phrase: the caller keeps `entry.phrase`. False when no memory was left
+  // to keep it.
   bool Add(const PhraseEntry& entry, int32_t lineNumber);
   // Merges the entries kept into `table` and empties this object; returns how many entered
   // the table. Lines not kept are noted in the skipped lines.
@@ -39,31 +45,43 @@ class CDeferredLines {
     kPresent,   // the table had the comp
     kNoRoom,    // no memory for the entry
   };
+  // The lines stay in file order; the sort moves their ranks, a third of their size.
   struct Line {
-    uint64_t key;  // the comp's first eight bytes, in an order that agrees with CompareComp
     PhraseEntry entry;
-    int32_t sequence;  // the order of the lines kept, so that equal comps keep file order
     int32_t lineNumber;
-    bool lineNoted;  // the line is among the skipped lines already, for a piece not kept
+    bool lineNoted;   // the line is among the skipped lines already, for a piece not kept
+    bool ownsPhrase;  // entry.phrase is a heap copy rather than the one in the arena
     State state;
   };
+  struct Rank {
+    uint64_t key;  // the comp's first eight bytes, in an order that agrees with CompareComp
+    int32_t line;  // its index among the lines, which keeps equal comps in file order
+  };
 
-  static bool Before(const Line& a, const Line& b);
+  // The lines' ranks sorted by comp, lines with the same comp in file order, and the later
+  // lines of each comp marked as repeated; null when memory ran out.
+  Rank* SortedRanks();
   // Marks the lines of the line watched if it was noted since they were kept.
   void TakeWatchedNote();
   // Marks every kept piece of the line of the last entry kept as noted already.
   void MarkLastLineNoted();
   bool Grow();
+  // Gives `line` a heap copy of its phrase in place of the one in the arena, unless it has one;
+  // false, and the line is not taken, when memory runs out.
+  static bool OwnPhrase(Line& line);
   // Appends the table's entries and the first line of each comp, in comp order, to fresh
   // blocks and swaps them in, marking the lines whose comp the table holds; false, with the
   // table and the marks as they were, when memory ran out.
-  bool BuildMerged(CPhraseTable& table);
-  // The way without memory for fresh blocks: one insertion per line.
-  void InsertEach(CPhraseTable& table);
-  // Frees the phrases of the lines not taken and notes their lines; returns the lines taken.
+  bool BuildMerged(CPhraseTable& table, const Rank* ranks);
+  // The way without memory for fresh blocks: one insertion per line, in the order of `ranks`,
+  // or in file order without them.
+  void InsertEach(CPhraseTable& table, const Rank* ranks);
+  // Frees the phrase copies of the lines not taken and notes their lines; returns the lines
+  // taken.
   int32_t Settle();
 
   CSkippedLines* m_skipped;
+  CTextArena m_phrases;  // the phrases of the lines kept, until they are merged
   Line* m_lines = nullptr;
   int32_t m_count = 0;
   int32_t m_room = 0;

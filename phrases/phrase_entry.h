@@ -1,6 +1,9 @@
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // One entry of the phrase table: a comp (the key) and its phrase. A plain record: the block
 // array moves it bit for bit, and the table alone frees `phrase`.
@@ -14,4 +17,33 @@ struct PhraseEntry {
 // Orders entries by comp, byte by byte as signed chars, a proper prefix first. Reads only
 // `comp` (its first compLen bytes) and `compLen` of both records. Returns the difference of
 // the first differing bytes, or of the lengths. Neither pointer may be null.
-int32_t CompareComp(const PhraseEntry* key, const PhraseEntry* element);
+//
+// Defined here so that every search inlines it. The comps are compared eight bytes at a time:
+// a word read from `comp` stays within the record, as `comp`, `compLen` and `phraseLen` fill
+// its first 24 bytes, and the bytes past the shorter comp are masked off.
+inline int32_t CompareComp(const PhraseEntry* key, const PhraseEntry* element) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  static_assert(offsetof(PhraseEntry, phrase) >= 24, "three words of comp stay in the record");
+  const int32_t length = key->compLen < element->compLen ? key->compLen : element->compLen;
+  for (int32_t at = 0; at < length; at += 8) {
+    uint64_t keyWord;
+    uint64_t elementWord;
+    std::memcpy(&keyWord, key->comp + at, sizeof(keyWord));
+    std::memcpy(&elementWord, element->comp + at, sizeof(elementWord));
+    uint64_t differing = keyWord ^ elementWord;
+    if (length - at < 8) differing &= (uint64_t{1} << (8 * (length - at))) - 1;
+    if (differing != 0) {
+      const int32_t first = at + std::countr_zero(differing) / 8;
+      return static_cast<signed char>(key->comp[first]) -
+             static_cast<signed char>(element->comp[first]);
+    }
+  }
+  return key->compLen - element->compLen;
+}
+
+// CompareComp as a function object, which a search inlines.
+struct CompComparison {
+  int32_t operator()(const PhraseEntry* key, const PhraseEntry* element) const {
+    return CompareComp(key, element);
+  }
+};

@@ -66,27 +66,32 @@ int32_t CPhraseTable::ParseLine(const char* line, PhraseEntry* entry) {
 }
 
 int32_t CPhraseTable::ParseLine(const char* line, size_t length, PhraseEntry* entry) {
+  if (!ParseLineInPlace(line, length, entry)) return 0;
+  // Without its copy the line is skipped like a rejected one; the load goes on.
+  entry->phrase = CopyPhrase(entry->phrase, entry->phraseLen);
+  return entry->phrase != nullptr ? 1 : 0;
+}
+
+bool CPhraseTable::ParseLineInPlace(const char* line, size_t length, PhraseEntry* entry) {
   // The comp is copied while it is checked; a comp too long to fit is still read to its end,
   // as its length decides between the two reasons for refusing the line.
   int32_t compLen = 0;
   for (; line[compLen] != '\0' && line[compLen] != '=' && !IsBlank(line[compLen]); ++compLen) {
-    if (!IsCompChar(line[compLen])) return 0;
+    if (!IsCompChar(line[compLen])) return false;
     if (compLen < kMaxCompLen) entry->comp[compLen] = line[compLen];
   }
-  if (compLen > kMaxCompLen) return 0;
+  if (compLen > kMaxCompLen) return false;
   entry->compLen = static_cast<int8_t>(compLen);
   entry->comp[compLen] = '\0';
 
   const char* separator = SkipBlanks(line + compLen);
-  if (*separator != '=') return 0;
+  if (*separator != '=') return false;
   const char* phrase = SkipBlanks(separator + 1);
   const size_t phraseLen = length - static_cast<size_t>(phrase - line);
-  if (phraseLen > static_cast<size_t>(kMaxPhraseLen)) return 0;
-  // Without its copy the line is skipped like a rejected one; the load goes on.
-  entry->phrase = CopyPhrase(phrase, static_cast<int32_t>(phraseLen));
-  if (entry->phrase == nullptr) return 0;
+  if (phraseLen > static_cast<size_t>(kMaxPhraseLen)) return false;
+  entry->phrase = const_cast<char*>(phrase);
   entry->phraseLen = static_cast<int16_t>(phraseLen);
-  return 1;
+  return true;
 }
 
 int32_t CPhraseTable::Load(const char* path) {
@@ -126,7 +131,7 @@ int32_t CPhraseTable::Load(const char* path) {
   while (reader.ReadLine(line, sizeof(line), &length) != nullptr) {
     PhraseEntry entry;
     std::memset(&entry, 0, sizeof(entry));
-    if (!ParseLine(line, length, &entry)) {
+    if (!ParseLineInPlace(line, length, &entry)) {
       if (!IsBlankLine(line)) skipped.Note(reader.LineNumber());
       continue;
     }
@@ -144,8 +149,11 @@ int32_t CPhraseTable::Load(const char* path) {
       deferring = false;
       mayDefer = false;
     }
-    // A comp already present keeps its entry; an entry that found no room is dropped too.
-    if ((sortsAfterLast ? AppendSorted(entry) : InsertSorted(entry)) >= 0) {
+    // Without its phrase copy the line is skipped like a rejected one; the load goes on. A
+    // comp already present keeps its entry; an entry that found no room is dropped too.
+    entry.phrase = CopyPhrase(entry.phrase, entry.phraseLen);
+    if (entry.phrase != nullptr &&
+        (sortsAfterLast ? AppendSorted(entry) : InsertSorted(entry)) >= 0) {
       ++taken;
     } else {
       std::free(entry.phrase);

@@ -51,7 +51,7 @@ bool CPhraseTable::MakeKey(const char* comp, PhraseEntry* key) {
 
 int32_t CPhraseTable::IndexOf(const PhraseEntry& key) {
   if (m_count == 0) return kNotFound;
-  return Search(&key, 0, m_count, CompareComp, nullptr);
+  return Search(&key, 0, m_count, CompComparison(), nullptr);
 }
 
 int32_t CPhraseTable::InsertSorted(const PhraseEntry& entry) {
@@ -72,7 +72,7 @@ int32_t CPhraseTable::AppendSorted(const PhraseEntry& entry) {
 
 int32_t CPhraseTable::InsertBySearch(const PhraseEntry& entry) {
   int32_t insertionPoint = -1;
-  if (Search(&entry, 0, m_count, CompareComp, &insertionPoint) >= 0) return kNotFound;
+  if (Search(&entry, 0, m_count, CompComparison(), &insertionPoint) >= 0) return kNotFound;
   return InsertAt(insertionPoint, entry) < 0 ? kNoMemory : insertionPoint;
 }
 

@@ -157,6 +157,8 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   int32_t InsertBySearch(const PhraseEntry& entry);
   // A malloc'ed copy of `length` bytes of `text` and a NUL, or null when memory runs out.
   static char* CopyPhrase(const char* text, int32_t length);
+  // ParseLine without the phrase copy: `entry->phrase` points into `line`.
+  static bool ParseLineInPlace(const char* line, size_t length, PhraseEntry* entry);
   // Fills `key` with `comp` for a lookup; false when the text is too long to be a comp.
   static bool MakeKey(const char* comp, PhraseEntry* key);
   // The index of the entry whose comp equals the key's, or kNotFound.

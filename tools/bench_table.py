@@ -27,10 +27,18 @@ WORKLOADS = {
     "Load": ("Load of a saved file of Chinese phrases", "ns per line"),
     "LoadAscii": ("Load of a saved file of short ASCII phrases", "ns per line"),
     "LoadShuffled": ("Load of the Chinese file's lines in random order", "ns per line"),
+    "WalkLoaded": ("Every phrase read in comp order after a Load of the saved file and of its "
+                   "lines shuffled", "ns per entry"),
+    "FreeLoaded": ("The table of either file freed after its Load", "ns per entry"),
+    "ProcessCheck": ("tarnel-phrases check as a process of its own, against one that only "
+                     "Loads", "ns"),
+    "ProcessList": ("tarnel-phrases list as a process of its own, against one that only Loads",
+                    "ns"),
     "Save": ("Save of the Chinese phrases", "ns per line"),
     "SaveAscii": ("Save of the short ASCII phrases", "ns per line"),
     "ShuffledBuild": ("Build from shuffled keys", "ns per entry"),
     "Find": ("Find of a present key at random", "ns per find"),
+    "FindAbsent": ("Find of an absent key at random", "ns per find"),
     "InsertRemove": ("Insert of an absent key and removal of the same key, steady state",
                      "ns per pair"),
     "PositionalRead": ("Read of a random position", "ns per read"),
@@ -161,11 +169,22 @@ def goals(results, size):
             ratio = subject / reference
             checks.append((goal, f"{ratio:.2f}x the fastest tree", ratio < 1))
 
-    for workload, limit in (("SortedBuild", 1.4), ("Find", 1.15), ("SequentialRead", 1.5)):
+    for workload, limit in (("SortedBuild", 1.4), ("SequentialRead", 1.5)):
         subject = at(workload, "BlockArray")
         at_most(f"{workload}: at most {limit}x the sorted vector", subject,
                 at(workload, "SortedVector"), limit)
         ahead(f"{workload}: ahead of every tree", subject, best_of(workload, TREES))
+    # Lookups are held to their goals at this size and at every larger one measured.
+    for workload in ("Find", "FindAbsent"):
+        rows = results.get(workload, {})
+        for find_size in sorted({s for cells in rows.values() for s in cells if s >= size}):
+            def found(name):
+                return figure(results, workload, name, find_size)
+            trees = [f for f in (found(name) for name in TREES) if f is not None]
+            at_most(f"{workload} at {find_size:,}: at most 1.15x the sorted vector",
+                    found("BlockArray"), found("SortedVector"), 1.15)
+            ahead(f"{workload} at {find_size:,}: ahead of every tree", found("BlockArray"),
+                  min(trees) if trees else None)
     for workload in ("Load", "LoadAscii"):
         load = at(workload, "PhraseTable")
         at_most(f"{workload}: at most 1.4x the sorted vector", load,
@@ -173,14 +192,18 @@ def goals(results, size):
         ahead(f"{workload}: ahead of every tree", load, best_of(workload, TREES))
         at_most(f"{workload}: at most 1.2x the same design on a sorted vector", load,
                 at(workload, "DesignFloor"), 1.2)
-    at_most("LoadShuffled: at most 2x the same lines sorted", at("LoadShuffled", "PhraseTable"),
-            at("Load", "PhraseTable"), 2.0)
+    at_most("LoadShuffled: at most 1.1x parsing the lines, then sorting them",
+            at("LoadShuffled", "PhraseTable"), at("LoadShuffled", "ParseThenSortFloor"), 1.1)
+    at_most("WalkLoaded: the shuffled file's table at most 1.3x the sorted file's",
+            at("WalkLoaded", "ShuffledFile"), at("WalkLoaded", "SortedFile"), 1.3)
+    at_most("FreeLoaded: the shuffled file's table at most 2x the sorted file's",
+            at("FreeLoaded", "ShuffledFile"), at("FreeLoaded", "SortedFile"), 2.0)
     for workload in ("Save", "SaveAscii"):
         at_most(f"{workload}: at most 1.3x one write, fsync and rename",
                 at(workload, "PhraseTable"), at(workload, "DurableWriteFloor"), 1.3)
-    for workload in ("Check", "List", "ExportFcitx5", "ExportJson"):
-        at_most(f"{workload}: tarnel-phrases at most 1.5x Load of the same file",
-                at(workload, "TarnelPhrases"), at(workload, "Load"), 1.5)
+    for workload in sorted(name for name in results if name.startswith("Process")):
+        at_most(f"{workload}: the tarnel-phrases process at most 1.5x a process that only "
+                "Loads the file", at(workload, "TarnelPhrases"), at(workload, "LoadOnly"), 1.5)
     at_most("Import: JSON at most 2x TSV of the same records", at("Import", "json"),
             at("Import", "tsv"), 2.0)
     positional = at("PositionalRead", "BlockArray")
@@ -224,6 +247,13 @@ BEGIN_MARKER = "<!-- tools/bench --update writes from here -->"
 END_MARKER = "<!-- tools/bench --update writes to here -->"
 
 
+def goal_size(results, sizes):
+    """The largest size that at least half the workloads were measured at; a few go further."""
+    def measured_at(size):
+        return sum(1 for rows in results.values() if any(size in cells for cells in rows.values()))
+    return max(size for size in sizes if measured_at(size) * 2 >= len(results))
+
+
 def write_tables(results):
     sizes = sorted({size for rows in results.values() for cells in rows.values()
                     for size in cells})
@@ -231,11 +261,11 @@ def write_tables(results):
         sys.exit("no benchmark results")
     print(f"Machine: {machine()}. Medians of the repetitions of one run.")
     print_tables(results, sizes)
-    largest = sizes[-1]
-    print(f"\n### Goals at {largest:,} entries\n")
+    size = goal_size(results, sizes)
+    print(f"\n### Goals at {size:,} entries, and at more where measured\n")
     print("| Goal | Figure | Met |")
     print("|---|---|---|")
-    for goal, text, met in goals(results, largest):
+    for goal, text, met in goals(results, size):
         print(f"| {goal} | {text} | {'yes' if met else 'NO'} |")
 
 

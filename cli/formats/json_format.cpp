@@ -1,10 +1,12 @@
 // JSON: an array of objects {"comp": ..., "phrase": ...}, one to a line when written.
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "cli/byte_words.h"
 #include "cli/formats/phrase_formats.h"
 
 namespace cli {
@@ -44,6 +46,16 @@ class JsonWriter : public PhraseWriter {
       return table;
     }();
     for (size_t at = 0; at < text.size(); ++at) {
+      // Eight bytes at a time past the words that need no escape.
+      while (text.size() - at >= 8) {
+        const uint64_t word = byte_words::WordAt(text, at);
+        if ((byte_words::MayHoldBelow(word, 0x20) | byte_words::MayHold(word, '"') |
+             byte_words::MayHold(word, '\\')) != 0) {
+          break;
+        }
+        at += 8;
+      }
+      if (at == text.size()) break;
       const auto c = static_cast<unsigned char>(text[at]);
       if (!kEscaped[c]) continue;
       m_record.append(text.substr(plain, at - plain));
