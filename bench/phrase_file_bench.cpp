@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -340,9 +341,6 @@ void RegisterShuffledLoads(int32_t count) {
       RegisterBench("WalkLoaded", file, count, [shuffled](benchmark::State& state, int32_t size) {
         WalkLoadedTable(state, size, shuffled);
       });
-      RegisterBench("FreeLoaded", file, count, [shuffled](benchmark::State& state, int32_t size) {
-        FreeLoadedTable(state, size, shuffled);
-      })->UseManualTime();
     }
     RegisterShuffledLoads<SortedVectorPeer, StdMapPeer, PbdsTreePeer, MultiIndexRankedPeer,
                           AbslBtreeSetPeer, AbslBtreeMapPeer>(count);
@@ -352,6 +350,17 @@ void RegisterShuffledLoads(int32_t count) {
       Register(workload, "WriteFloor", count, kind, WriteFloor);
       Register(workload, "DurableWriteFloor", count, kind, DurableWriteFloor);
     }
+  }
+  // A process for each freeing: the largest size alone, and a few times.
+  constexpr int32_t kLargest = kBenchSizes[std::size(kBenchSizes) - 1];
+  for (const auto& [file, shuffled] :
+       {std::pair{"SortedFile", false}, std::pair{"ShuffledFile", true}}) {
+    RegisterBench("FreeLoaded", file, kLargest,
+                  [shuffled](benchmark::State& state, int32_t size) {
+                    FreeLoadedTable(state, size, shuffled);
+                  })
+        ->UseManualTime()
+        ->Iterations(5);
   }
   return true;
 }();
