@@ -40,9 +40,10 @@ bool HasLock(pid_t pid, ino_t inode, bool waiting) {
   return false;
 }
 
-// Waits for HasLock, for at most ten seconds.
+// Waits for HasLock, for at most thirty seconds: a loaded machine may take long to start the
+// command, and the wait ends as soon as the lock is seen.
 bool AwaitLock(pid_t pid, ino_t inode, bool waiting) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!HasLock(pid, inode, waiting)) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::microseconds(100));
