@@ -5,6 +5,7 @@
 #include "cli/display_text.h"
 #include "cli/export_target.h"
 #include "cli/table_entries.h"
+#include "file_replacement.h"  // from phrases/posix/ or phrases/windows/
 
 namespace cli {
 

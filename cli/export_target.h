@@ -9,7 +9,7 @@
 
 #include "cli/formats/phrase_formats.h"
 #include "cli/tool_streams.h"
-#include "phrases/file_replacement.h"
+#include "file_replacement.h"  // from phrases/posix/ or phrases/windows/
 
 namespace cli {
 

@@ -1,64 +1,55 @@
 #include "cli/file_bytes.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include "phrases/native_file.h"
 
 namespace cli {
 
 namespace {
 
-// An open descriptor of the regular file at `path`, or -1 with `error` (and errno) set.
-int OpenRegularFile(const std::string& path, std::string* error) {
-  // Without O_NONBLOCK opening a FIFO would wait for a writer.
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
-    *error = std::string("cannot open: ") + std::strerror(errno);
-    return -1;
-  }
-  struct stat status;
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+// The regular file at `path`, open, or kNoNativeFile with `error` set and `*missing` telling
+// whether nothing of that name exists.
+NativeFile OpenRegularFile(const std::string& path, std::string* error, bool* missing) {
+  OpenOutcome outcome;
+  FileIdentity identity;
+  const NativeFile file = OpenFileForReading(path.c_str(), &outcome, &identity);
+  *missing = outcome == OpenOutcome::kMissing;
+  if (outcome == OpenOutcome::kNotRegularFile) {
     *error = "is not a regular file";
-    close(descriptor);
-    errno = EINVAL;
-    return -1;
+  } else if (outcome != OpenOutcome::kOpened) {
+    *error = "cannot open: " + LastSystemError();
   }
-  return descriptor;
+  return file;
 }
 
 }  // namespace
 
 bool ReadFileBytes(const std::string& path, std::string* bytes, std::string* error) {
-  const int descriptor = OpenRegularFile(path, error);
-  if (descriptor < 0) return false;
+  bool missing = false;
+  const NativeFile file = OpenRegularFile(path, error, &missing);
+  if (file == kNoNativeFile) return false;
   bytes->clear();
-  struct stat status;
-  if (fstat(descriptor, &status) == 0) bytes->reserve(static_cast<size_t>(status.st_size));
+  const int64_t size = NativeFileSize(file);
+  if (size > 0) bytes->reserve(static_cast<size_t>(size));
   char chunk[64 * 1024];
   for (;;) {
-    const ssize_t got = read(descriptor, chunk, sizeof(chunk));
+    const int64_t got = ReadNativeFile(file, chunk, sizeof(chunk));
     if (got == 0) break;
     if (got < 0) {
-      if (errno == EINTR) continue;
-      *error = std::string("cannot read: ") + std::strerror(errno);
-      close(descriptor);
+      *error = "cannot read: " + LastSystemError();
+      CloseNativeFile(file);
       return false;
     }
     bytes->append(chunk, static_cast<size_t>(got));
   }
-  close(descriptor);
+  CloseNativeFile(file);
   return true;
 }
 
 bool CanReadFile(const std::string& path, bool* missing, std::string* error) {
   error->clear();
-  const int descriptor = OpenRegularFile(path, error);
-  *missing = descriptor < 0 && errno == ENOENT;
-  if (descriptor < 0) return false;
-  close(descriptor);
+  const NativeFile file = OpenRegularFile(path, error, missing);
+  if (file == kNoNativeFile) return false;
+  CloseNativeFile(file);
   return true;
 }
 

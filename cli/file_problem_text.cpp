@@ -1,6 +1,6 @@
 #include "cli/file_problem_text.h"
 
-#include <cstring>
+#include "phrases/native_file.h"
 
 namespace cli {
 
@@ -32,7 +32,7 @@ std::string FileFailureText(const FileFailure& failure) {
     case FileProblem::kOther:
       break;
   }
-  return std::strerror(failure.error);
+  return SystemErrorText(failure.error);
 }
 
 }  // namespace cli

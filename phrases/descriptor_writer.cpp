@@ -1,9 +1,5 @@
 #include "phrases/descriptor_writer.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "container/allocation.h"
 
 CDescriptorWriter::CDescriptorWriter()
@@ -13,11 +9,11 @@ CDescriptorWriter::~CDescriptorWriter() {
   allocation::ReleaseStorage(m_buffer);
 }
 
-bool CDescriptorWriter::Start(int descriptor, off_t offset) {
-  m_descriptor = descriptor;
+bool CDescriptorWriter::Start(NativeFile file, int64_t offset) {
+  m_file = file;
   m_offset = offset;
   m_failed = m_buffer == nullptr;
-  m_error = m_failed ? ENOMEM : 0;
+  m_error = m_failed ? kNoMemoryError : 0;
   // Without a buffer, every write finds it full and fails at flushing.
   m_used = m_failed ? kBufferSize : 0;
   return !m_failed;
@@ -40,28 +36,26 @@ bool CDescriptorWriter::Flush() {
   return written;
 }
 
-bool CDescriptorWriter::WriteContentsOf(int from) {
+bool CDescriptorWriter::WriteContentsOf(NativeFile from) {
   char chunk[64 * 1024];
-  for (off_t offset = 0;;) {
-    const ssize_t got = pread(from, chunk, sizeof(chunk), offset);
-    if (got < 0 && errno == EINTR) continue;
+  for (int64_t offset = 0;;) {
+    const int64_t got = ReadNativeFileAt(from, chunk, sizeof(chunk), offset);
     if (got < 0) return false;
     if (got == 0 || !Write(chunk, static_cast<size_t>(got))) break;
     offset += got;
   }
   if (Flush()) return true;
-  errno = m_error;
+  SetLastSystemErrorNumber(m_error);
   return false;
 }
 
 bool CDescriptorWriter::WriteAll(const char* bytes, size_t length) {
   while (length > 0) {
-    const ssize_t written = pwrite(m_descriptor, bytes, length, m_offset);
-    if (written < 0 && errno == EINTR) continue;
+    const int64_t written = WriteNativeFileAt(m_file, bytes, length, m_offset);
     // A write that takes nothing would take nothing again: the disk is full.
     if (written <= 0) {
       m_failed = true;
-      m_error = written < 0 ? errno : ENOSPC;
+      m_error = written < 0 ? LastSystemErrorNumber() : kDiskFullError;
       return false;
     }
     bytes += written;

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
-// Collects bytes in a buffer of its own and writes them to a file descriptor in large pieces,
+#include "phrases/native_file.h"
+
+// Collects bytes in a buffer of its own and writes them to an open file in large pieces,
 // from a chosen offset on. The first failed write sticks: later bytes are dropped and Flush
 // reports it.
 class CDescriptorWriter {
@@ -15,9 +16,9 @@ class CDescriptorWriter {
   CDescriptorWriter(const CDescriptorWriter&) = delete;
   CDescriptorWriter& operator=(const CDescriptorWriter&) = delete;
 
-  // Writes to `descriptor` from `offset` on, forgetting earlier bytes and failures. False
-  // when there was no memory for the buffer; every write then fails.
-  bool Start(int descriptor, off_t offset = 0);
+  // Writes to `file` from `offset` on, forgetting earlier bytes and failures. False when
+  // there was no memory for the buffer; every write then fails.
+  bool Start(NativeFile file, int64_t offset = 0);
   // False once a write has failed.
   bool Write(const void* bytes, size_t length) {
     if (length <= kBufferSize - m_used) {
@@ -37,8 +38,8 @@ class CDescriptorWriter {
   // Writes what is buffered; true when every byte since Start reached the file.
   bool Flush();
   // Writes the whole contents of the file open as `from`, read from its start, and flushes;
-  // false on any failure, with errno saying why.
-  bool WriteContentsOf(int from);
+  // false on any failure, with the system's last error saying why.
+  bool WriteContentsOf(NativeFile from);
   // Once a write has failed: the error number it failed with.
   int Error() const { return m_error; }
 
@@ -52,8 +53,8 @@ class CDescriptorWriter {
   bool WriteThrough(const void* bytes, size_t length);
   bool WriteAll(const char* bytes, size_t length);
 
-  int m_descriptor = -1;
-  off_t m_offset = 0;  // where the buffer's first byte goes
+  NativeFile m_file = kNoNativeFile;
+  int64_t m_offset = 0;  // where the buffer's first byte goes
   size_t m_used = 0;
   bool m_failed = false;
   int m_error = 0;

@@ -1,11 +1,6 @@
 #include "phrases/line_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -30,17 +25,9 @@ CLineReader::~CLineReader() {
 }
 
 int CLineReader::Open(const char* path) {
-  // Without O_NONBLOCK a FIFO would block the open until some program writes to it. The reads
-  // of a regular file never wait, so the flag may stay.
-  m_descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (m_descriptor < 0) return 0;
-  struct stat status;
-  // A device such as /dev/zero would hand out lines for ever.
-  if (fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    Close();
-    return 0;
-  }
-  m_identity = FileIdentity::FromStatus(status);
+  OpenOutcome outcome;
+  m_file = OpenFileForReading(path, &outcome, &m_identity, &m_openFailure);
+  if (m_file == kNoNativeFile) return 0;
   m_chunkNext = 0;
   m_chunkEnd = 0;
   m_inputEnded = false;
@@ -62,12 +49,11 @@ bool CLineReader::Refill() {
   m_chunkNext = 0;
   m_chunkEnd = 0;
   while (!m_inputEnded) {
-    const ssize_t count = read(m_descriptor, m_chunk, sizeof(m_chunk));
+    const int64_t count = ReadNativeFile(m_file, m_chunk, sizeof(m_chunk));
     if (count > 0) {
       m_chunkEnd = static_cast<size_t>(count);
       return true;
     }
-    if (count < 0 && errno == EINTR) continue;
     m_readFailed = count < 0;
     m_inputEnded = true;
   }
@@ -147,7 +133,7 @@ char* CLineReader::ReadLine(char* buffer, int size, size_t* length) {
 }
 
 void CLineReader::Close() {
-  if (m_descriptor < 0) return;
-  close(m_descriptor);
-  m_descriptor = -1;
+  if (m_file == kNoNativeFile) return;
+  CloseNativeFile(m_file);
+  m_file = kNoNativeFile;
 }

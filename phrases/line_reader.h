@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "phrases/file_identity.h"
+#include "phrases/native_file.h"
 #include "phrases/skipped_lines.h"
 
 // Reads a text file line by line into the caller's buffer, without line ends, passing over
@@ -38,6 +39,9 @@ class CLineReader {
   // Closes the file; does nothing when the reader is closed.
   void Close();
 
+  // After a failed Open: why the regular file there could not be opened; kNone when there is
+  // no such file or it is none.
+  const FileFailure& OpenFailure() const { return m_openFailure; }
   // The file that Open opened, as it was then.
   const FileIdentity& Identity() const { return m_identity; }
   // Whether the reading ended on a read error rather than at the end of the input.
@@ -63,8 +67,9 @@ class CLineReader {
   void PassOverTheRest();
 
   char m_commentChar;
-  int m_descriptor = -1;
+  NativeFile m_file = kNoNativeFile;
   FileIdentity m_identity;
+  FileFailure m_openFailure;
   // Bytes read from the file ahead of the lines handed out, so that a line is found and copied
   // in runs instead of one byte at a time.
   char m_chunk[16 * 1024];

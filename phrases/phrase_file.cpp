@@ -1,16 +1,12 @@
-#include <malloc.h>
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
+// Both from the directory of the system the build is for, phrases/posix/ or phrases/windows/.
+#include "file_replacement.h"
+#include "heap_block.h"
 #include "phrases/deferred_lines.h"
-#include "phrases/file_replacement.h"
 #include "phrases/line_reader.h"
 #include "phrases/phrase_table.h"
-#include "phrases/symbolic_links.h"
 #include "phrases/utf8.h"
 
 namespace {
@@ -39,7 +35,7 @@ char* FormatLine(const PhraseEntry& entry, char* out) {
   out += 3;
   const size_t phraseLen = static_cast<size_t>(entry.phraseLen);
   // The phrase comes from malloc, which lets its owner use every byte it reports usable.
-  if (phraseLen <= kShortPhraseCopy && malloc_usable_size(entry.phrase) >= kShortPhraseCopy) {
+  if (phraseLen <= kShortPhraseCopy && UsableHeapBlockSize(entry.phrase) >= kShortPhraseCopy) {
     std::memcpy(out, entry.phrase, kShortPhraseCopy);
   } else {
     std::memcpy(out, entry.phrase, phraseLen);
@@ -98,18 +94,12 @@ int32_t CPhraseTable::Load(const char* path) {
   CLineReader reader(kCommentChar);
   // A link that Save would not follow is not read either: which file it leads to is another
   // user's choice.
-  char target[PATH_MAX];
-  const FileFailure links = FollowSymbolicLinks(path, target);
+  const FileFailure links = LinkNotToFollow(path);
   const bool refused = links.problem == FileProblem::kLinkNotFollowed;
   if (refused || !reader.Open(path)) {
-    const int error = errno;
+    m_openFailure = refused ? links : reader.OpenFailure();
     // What stands there is no change of another program's that a Save should ask about.
     m_fileIdentity = FileIdentity::OfPath(path);
-    struct stat status;
-    m_openFailure = refused ? links
-                    : error != ENOENT && stat(path, &status) == 0 && S_ISREG(status.st_mode)
-                        ? FileFailure::OfError(error)
-                        : FileFailure{};
     return 0;
   }
   m_openFailure = {};

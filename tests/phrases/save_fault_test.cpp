@@ -25,7 +25,7 @@
 #include "call_faults.h"
 #include "child_process.h"
 #include "phrases/phrase_table.h"
-#include "phrases/temporary_file.h"
+#include "phrases/posix/temporary_file.h"
 #include "save_fixture.h"
 #include "save_in_child.h"
 #include "table_contents.h"

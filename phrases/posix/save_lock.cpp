@@ -1,4 +1,4 @@
-#include "phrases/save_lock.h"
+#include "phrases/posix/save_lock.h"
 
 #include <sys/file.h>
 

@@ -12,9 +12,9 @@
 #include <cstring>
 
 #include "phrases/descriptor_writer.h"
-#include "phrases/old_contents_copy.h"
-#include "phrases/save_lock.h"
-#include "phrases/symbolic_links.h"
+#include "phrases/posix/old_contents_copy.h"
+#include "phrases/posix/save_lock.h"
+#include "phrases/posix/symbolic_links.h"
 
 namespace {
 

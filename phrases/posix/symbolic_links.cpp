@@ -1,4 +1,4 @@
-#include "phrases/symbolic_links.h"
+#include "phrases/posix/symbolic_links.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "phrases/descriptor_writer.h"
-#include "phrases/file_attributes.h"
 #include "phrases/file_identity.h"
 #include "phrases/file_problem.h"
-#include "phrases/temporary_file.h"
+#include "phrases/posix/file_attributes.h"
+#include "phrases/posix/temporary_file.h"
 
 // Puts a new version of a file in its place so that a failure at any point leaves the old
 // contents as they were. As a rule the new contents go to a temporary file beside the old

@@ -1,4 +1,4 @@
-#include "phrases/temporary_file.h"
+#include "phrases/posix/temporary_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "phrases/old_contents_copy.h"
+#include "phrases/posix/old_contents_copy.h"
 
 #include <fcntl.h>
 #include <pwd.h>

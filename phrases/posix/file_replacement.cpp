@@ -1,4 +1,4 @@
-#include "phrases/file_replacement.h"
+#include "phrases/posix/file_replacement.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +9,10 @@
 #include <cstring>
 #include <vector>
 
-#include "phrases/old_contents_copy.h"
-#include "phrases/save_lock.h"
-#include "phrases/symbolic_links.h"
+#include "phrases/posix/file_status.h"
+#include "phrases/posix/old_contents_copy.h"
+#include "phrases/posix/save_lock.h"
+#include "phrases/posix/symbolic_links.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ bool IsRefusal(int error) {
 
 FileIdentity IdentityOf(int descriptor) {
   struct stat status;
-  return fstat(descriptor, &status) == 0 ? FileIdentity::FromStatus(status) : FileIdentity{};
+  return fstat(descriptor, &status) == 0 ? IdentityFromStatus(status) : FileIdentity{};
 }
 
 }  // namespace
@@ -95,7 +96,7 @@ bool CFileReplacement::Begin(const char* path, const FileIdentity* expected) {
   if (expected != nullptr) {
     struct stat status;
     const bool exists = fstatat(m_directory, m_name, &status, AT_SYMLINK_NOFOLLOW) == 0;
-    if ((exists ? FileIdentity::FromStatus(status) : FileIdentity{}) != *expected) {
+    if ((exists ? IdentityFromStatus(status) : FileIdentity{}) != *expected) {
       return Fail(FileFailure{FileProblem::kChangedByAnotherProgram, 0});
     }
   }

@@ -1,4 +1,4 @@
-#include "phrases/file_attributes.h"
+#include "phrases/posix/file_attributes.h"
 
 #include <acl/libacl.h>
 #include <sys/stat.h>
