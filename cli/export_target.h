@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,13 +8,15 @@
 #include "cli/formats/phrase_formats.h"
 #include "cli/tool_streams.h"
 #include "file_replacement.h"  // from phrases/posix/ or phrases/windows/
+#include "phrases/file_identity.h"
 
 namespace cli {
 
 // Where export writes. Standard output ("-", /dev/stdout, /proc/self/fd/1), any other stream
 // already open (/dev/fd/N, /proc/self/fd/N), and whatever is no regular file (a pipe, a
 // device) are written as a stream, into what is open, never replaced: `>> log` appends. A
-// regular file is replaced once all of it is written, as Save replaces the phrase file.
+// regular file is replaced once all of it is written, as Save replaces the phrase file. On
+// Windows, standard output ("-") is the one stream.
 class ExportTarget {
  public:
   ExportTarget() = default;
@@ -36,8 +36,12 @@ class ExportTarget {
   bool Finish();
 
  private:
-  // Whether `status` is that of one of the phrase files.
-  bool IsPhraseFile(const struct stat& status, const std::vector<std::string>& phraseFiles) const;
+  // Whether `identity` is that of one of the phrase files; tells so when it is.
+  bool IsPhraseFile(const FileIdentity& identity,
+                    const std::vector<std::string>& phraseFiles) const;
+  // Begins the replacement of the file at m_path; false, with the reason told, when it cannot.
+  bool BeginReplacement();
+  // On POSIX systems: writes into the stream open as `descriptor`.
   bool OpenStream(int descriptor, const std::vector<std::string>& phraseFiles);
 
   std::string m_path;

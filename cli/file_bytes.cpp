@@ -15,6 +15,9 @@ NativeFile OpenRegularFile(const std::string& path, std::string* error, bool* mi
   *missing = outcome == OpenOutcome::kMissing;
   if (outcome == OpenOutcome::kNotRegularFile) {
     *error = "is not a regular file";
+  } else if (outcome == OpenOutcome::kMissing) {
+    // In the same words on every system.
+    *error = "cannot open: No such file or directory";
   } else if (outcome != OpenOutcome::kOpened) {
     *error = "cannot open: " + LastSystemError();
   }

@@ -1,38 +1,12 @@
 #include "cli/file_text.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "cli/display_text.h"
+#include "phrases/character_codec.h"
 #include "phrases/utf8.h"
 
 namespace cli {
-
-namespace {
-
-const iconv_t kNoConversion = reinterpret_cast<iconv_t>(-1);
-
-// Converts all of `input` with `conversion`. On a byte sequence it cannot convert it stops,
-// returns false and leaves `*stoppedAt` at the offset of that sequence.
-bool Convert(iconv_t conversion, std::string_view input, std::string* output, size_t* stoppedAt) {
-  iconv(conversion, nullptr, nullptr, nullptr, nullptr);
-  char* in = const_cast<char*>(input.data());
-  size_t inLeft = input.size();
-  char buffer[4096];
-  while (inLeft > 0) {
-    char* out = buffer;
-    size_t outLeft = sizeof(buffer);
-    const size_t result = iconv(conversion, &in, &inLeft, &out, &outLeft);
-    output->append(buffer, static_cast<size_t>(out - buffer));
-    if (result == static_cast<size_t>(-1) && errno != E2BIG) {
-      *stoppedAt = input.size() - inLeft;
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 std::optional<TextEncoding> EncodingOfOption(const std::string& option) {
   if (option == "auto") return std::nullopt;
@@ -58,30 +32,35 @@ bool Utf16ToUtf8(std::string_view bytes, Utf16ByteOrder order, std::string* utf8
       order == Utf16ByteOrder::kLittleEndian ? std::string_view("\xFF\xFE") : "\xFE\xFF";
   const size_t skipped = bytes.starts_with(mark) ? mark.size() : 0;
   bytes.remove_prefix(skipped);
-  const iconv_t conversion = iconv_open("UTF-8", Utf16EncodingName(order));
   utf8->clear();
-  size_t stoppedAt = 0;
-  const bool converted =
-      conversion != kNoConversion && Convert(conversion, bytes, utf8, &stoppedAt);
-  if (conversion != kNoConversion) iconv_close(conversion);
-  if (!converted) {
-    *error =
-        "holds bytes that are no UTF-16 text, at byte " + std::to_string(skipped + stoppedAt + 1);
+  const auto unit = [&](size_t at) -> char32_t {
+    const auto first = static_cast<unsigned char>(bytes[at]);
+    const auto second = static_cast<unsigned char>(bytes[at + 1]);
+    return order == Utf16ByteOrder::kLittleEndian ? first | second << 8 : first << 8 | second;
+  };
+  size_t at = 0;
+  while (bytes.size() - at >= 2) {
+    char32_t code = unit(at);
+    size_t length = 2;
+    // A high surrogate and a low one make one character past U+FFFF.
+    if (code >= 0xD800 && code <= 0xDBFF && bytes.size() - at >= 4) {
+      const char32_t low = unit(at + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        length = 4;
+      }
+    }
+    // A surrogate left alone is no character.
+    if (!EncodeCharacter(TextEncoding::kUtf8, code, utf8)) break;
+    at += length;
   }
-  return converted;
+  if (at == bytes.size()) return true;
+  *error = "holds bytes that are no UTF-16 text, at byte " + std::to_string(skipped + at + 1);
+  return false;
 }
 
 FileText::FileText(TextEncoding encoding, bool phrasesDecode)
-    : m_encoding(encoding), m_phrasesDecode(phrasesDecode) {
-  if (IsUtf8File()) return;
-  m_toUtf8 = iconv_open("UTF-8", ::EncodingName(encoding));
-  m_fromUtf8 = iconv_open(::EncodingName(encoding), "UTF-8");
-}
-
-FileText::~FileText() {
-  if (m_toUtf8 != kNoConversion) iconv_close(m_toUtf8);
-  if (m_fromUtf8 != kNoConversion) iconv_close(m_fromUtf8);
-}
+    : m_encoding(encoding), m_phrasesDecode(phrasesDecode) {}
 
 bool FileText::ToUtf8(std::string_view bytes, std::string* buffer, std::string_view* text) const {
   if (IsUtf8File()) {
@@ -90,7 +69,7 @@ bool FileText::ToUtf8(std::string_view bytes, std::string* buffer, std::string_v
   }
   buffer->clear();
   size_t stoppedAt = 0;
-  const bool converted = Convert(m_toUtf8, bytes, buffer, &stoppedAt);
+  const bool converted = ConvertText(m_encoding, TextEncoding::kUtf8, bytes, buffer, &stoppedAt);
   *text = *buffer;
   return converted;
 }
@@ -106,7 +85,7 @@ bool FileText::FromUtf8(std::string_view text, std::string* bytes, std::string* 
     return true;
   }
   size_t stoppedAt = 0;
-  if (Convert(m_fromUtf8, text, bytes, &stoppedAt)) return true;
+  if (ConvertText(TextEncoding::kUtf8, m_encoding, text, bytes, &stoppedAt)) return true;
   const std::string_view character = text.substr(stoppedAt, Utf8CharacterLength(text, stoppedAt));
   *refusal = InQuotes(DisplayText(character)) + " cannot be written in " + EncodingName();
   return false;
@@ -133,7 +112,8 @@ void FileText::AppendForPeople(std::string* shown, std::string_view bytes,
     return;
   }
   std::string text;
-  for (size_t stoppedAt = 0; !Convert(m_toUtf8, bytes, &text, &stoppedAt);) {
+  for (size_t stoppedAt = 0;
+       !ConvertText(m_encoding, TextEncoding::kUtf8, bytes, &text, &stoppedAt);) {
     // The stray byte shows as an escape, as it shows in a UTF-8 file.
     AppendDisplayText(&text, bytes.substr(stoppedAt, 1));
     bytes.remove_prefix(stoppedAt + 1);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <iconv.h>
-
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -28,16 +26,12 @@ bool Utf16ToUtf8(std::string_view bytes, Utf16ByteOrder order, std::string* utf8
                  std::string* error);
 
 // The texts of one phrase file, in the file's encoding, against the UTF-8 that people and the
-// other formats read and write. Converts through iconv; one object serves one thread.
+// other formats read and write.
 class FileText {
  public:
   // `phrasesDecode`: every phrase that ToUtf8 and AppendPhraseForPeople will be given is known
   // to decode in the encoding, so that they need not look at UTF-8 phrases again.
   explicit FileText(TextEncoding encoding, bool phrasesDecode = false);
-  ~FileText();
-
-  FileText(const FileText&) = delete;
-  FileText& operator=(const FileText&) = delete;
 
   TextEncoding Encoding() const { return m_encoding; }
   const char* EncodingName() const { return ::EncodingName(m_encoding); }
@@ -64,8 +58,6 @@ class FileText {
 
   TextEncoding m_encoding;
   bool m_phrasesDecode;
-  iconv_t m_toUtf8 = reinterpret_cast<iconv_t>(-1);
-  iconv_t m_fromUtf8 = reinterpret_cast<iconv_t>(-1);
 };
 
 }  // namespace cli

@@ -26,12 +26,23 @@ class TerminalSink : public TextSink {
   std::string m_shown;  // kept, so that its room is made once
 };
 
+FILE* g_terminalStream = nullptr;
+
+bool IsTerminal(FILE* stream) {
+  if (stream == g_terminalStream) return true;
+  const int descriptor = fileno(stream);
+  return descriptor >= 0 && isatty(descriptor);
+}
+
 }  // namespace
 
 std::unique_ptr<TextSink> MakeOutputSink(FILE* stream) {
-  const int descriptor = fileno(stream);
-  if (descriptor >= 0 && isatty(descriptor)) return std::make_unique<TerminalSink>(stream);
+  if (IsTerminal(stream)) return std::make_unique<TerminalSink>(stream);
   return std::make_unique<StreamSink>(stream);
+}
+
+void TreatAsTerminal(FILE* stream) {
+  g_terminalStream = stream;
 }
 
 }  // namespace cli

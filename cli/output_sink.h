@@ -13,4 +13,8 @@ namespace cli {
 // listing shows them, its tabs and line ends kept.
 std::unique_ptr<TextSink> MakeOutputSink(FILE* stream);
 
+// Makes MakeOutputSink treat `stream` as a terminal: on Windows, the stream whose text a
+// thread passes on to the console. One stream at a time; null forgets it.
+void TreatAsTerminal(FILE* stream);
+
 }  // namespace cli

@@ -11,7 +11,7 @@ void ReportError(const ToolStreams& streams, std::string_view where, std::string
 }
 
 void WriteText(FILE* stream, std::string_view text) {
-  fwrite_unlocked(text.data(), 1, text.size(), stream);
+  std::fwrite(text.data(), 1, text.size(), stream);
 }
 
 }  // namespace cli

@@ -2,13 +2,13 @@
 
 #include "checked_calls.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <vector>
 
 void PropertyBroken(const std::string& what) {
   std::fprintf(stderr, "property broken: %s\n", what.c_str());
@@ -25,16 +25,36 @@ std::string_view FuzzInput::Bytes(size_t length) {
 
 namespace {
 
+// A new directory in $TMPDIR, or else in memory where the system offers it, or else among the
+// system's temporary files.
 std::string MakeScratchDirectory() {
+  std::vector<std::filesystem::path> bases;
   const char* base = std::getenv("TMPDIR");
-  if (base == nullptr || *base == '\0') base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  std::string pattern = std::string(base) + "/tarnel-fuzz-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) PropertyBroken("cannot create a scratch directory");
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(ScratchDirectory(), ignored);
-  });
-  return pattern;
+  if (base != nullptr && *base != '\0') {
+    bases.emplace_back(base);
+  } else {
+    bases.emplace_back("/dev/shm");
+    bases.push_back(std::filesystem::temp_directory_path());
+  }
+  std::random_device random;
+  for (const std::filesystem::path& candidate : bases) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::filesystem::path path = candidate / ("tarnel-fuzz-" + std::to_string(random()));
+      std::error_code error;
+      if (std::filesystem::create_directory(path, error)) {
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, error);
+        std::atexit([] {
+          std::error_code ignored;
+          std::filesystem::remove_all(ScratchDirectory(), ignored);
+        });
+        return path.string();
+      }
+      // A name taken tries another; a base that cannot hold the directory, the next base.
+      if (!std::filesystem::exists(path, error)) break;
+    }
+  }
+  PropertyBroken("cannot create a scratch directory");
 }
 
 }  // namespace

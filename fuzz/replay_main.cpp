@@ -17,7 +17,7 @@ namespace {
 int Replay(const std::filesystem::path& file) {
   std::ifstream stream(file, std::ios::binary);
   if (!stream) {
-    std::fprintf(stderr, "cannot read %s\n", file.c_str());
+    std::fprintf(stderr, "cannot read %s\n", file.string().c_str());
     return 1;
   }
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)),

@@ -9,22 +9,24 @@ struct PhraseFileLocation {
   std::string savePath;
 };
 
-// `name` in `directory`, with one "/" between them.
+// `name` in `directory`, with one "/" between them ("\" on Windows).
 std::string JoinPath(const std::string& directory, const std::string& name);
 
-// The user's directories for data ($XDG_DATA_HOME, or ~/.local/share) and for settings
-// ($XDG_CONFIG_HOME, or ~/.config); empty when there is no home directory to put them in.
+// The user's directories for data ($XDG_DATA_HOME, or ~/.local/share; on Windows the local
+// application data) and for settings ($XDG_CONFIG_HOME, or ~/.config; on Windows the roaming
+// application data); empty when there is no home directory to put them in.
 std::string UserDataDirectory();
 std::string UserConfigDirectory();
 
 // The directory of the running executable; "." when the system cannot tell it.
 std::string RunningExecutableDirectory();
 
-// The directories the build installs the executable to: where `cmake --install` puts it and
-// where the package does.
+// The directories an installed executable lives in: on POSIX systems where `cmake --install`
+// puts it and where the package does; on Windows the Program Files folders, anywhere below.
 std::vector<std::string> InstalledBinaryDirectories();
 
-// For an installed copy, the user's own copy in the per-user data directory, read from there
+// For an installed copy, the user's own copy in the per-user data directory (on Windows
+// "%APPDATA%\Tarnel Demo App\userdef.txt"), read from there
 // when it exists and from beside the executable until then. A copy is installed when it runs
 // from one of `installedDirectories`, or from any directory that it cannot write. Otherwise (a
 // portable copy, the build tree) the file beside the executable. Root can write the installed

@@ -1,16 +1,13 @@
 #include "phrases/encoding_detector.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "phrases/character_codec.h"
 #include "phrases/common_characters.h"
 #include "phrases/phrase_table.h"
 #include "phrases/utf8.h"
@@ -125,82 +122,31 @@ class Utf8Reading {
   Evidence m_evidence;
 };
 
-// Decodes lines into code points with iconv and adds up what they show. Lines are gathered
-// and decoded a chunk at a time, each ended by LF, which no byte of a longer character is in
-// any of the encodings: one iconv call covers many lines, and a line that fails to decode is
-// passed over up to its LF.
+// Decodes lines into code points and adds up what they show.
 class LineDecoder {
  public:
-  explicit LineDecoder(TextEncoding encoding)
-      : m_descriptor(iconv_open("UTF-32LE", EncodingName(encoding))) {}
-  ~LineDecoder() {
-    if (m_descriptor != kNoDescriptor) iconv_close(m_descriptor);
-  }
-  LineDecoder(const LineDecoder&) = delete;
-  LineDecoder& operator=(const LineDecoder&) = delete;
+  explicit LineDecoder(TextEncoding encoding) : m_encoding(encoding) {}
 
   void Add(std::string_view line) {
-    m_pending.append(line);
-    m_pending += '\n';
-    if (m_pending.size() >= kChunkBytes) DecodePending();
+    Tally tally;
+    for (size_t at = 0; at < line.size();) {
+      char32_t code = 0;
+      const size_t length = DecodeCharacter(m_encoding, line.substr(at), &code);
+      // A byte that begins no character, or one cut off by the line's end.
+      if (length == 0) {
+        ++m_evidence.failedLines;
+        return;
+      }
+      Count(code, &tally);
+      at += length;
+    }
+    m_evidence.decoded.Add(tally);
   }
 
-  const Evidence& Result() {
-    DecodePending();
-    return m_evidence;
-  }
+  const Evidence& Result() const { return m_evidence; }
 
  private:
-  static constexpr size_t kChunkBytes = 1 << 16;
-  static inline const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
-
-  void DecodePending() {
-    char* in = m_pending.data();
-    size_t inLeft = m_pending.size();
-    iconv(m_descriptor, nullptr, nullptr, nullptr, nullptr);
-    // No byte gives more than one code, so one call decodes all that decodes.
-    m_codes.resize(inLeft);
-    while (inLeft > 0) {
-      char* out = reinterpret_cast<char*>(m_codes.data());
-      const size_t outSize = inLeft * sizeof(char32_t);
-      size_t outLeft = outSize;
-      const bool failed =
-          m_descriptor == kNoDescriptor ||
-          (iconv(m_descriptor, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) &&
-           errno != E2BIG);
-      const size_t count = (outSize - outLeft) / sizeof(char32_t);
-      for (size_t index = 0; index < count; ++index) CountCode(LittleEndian(m_codes[index]));
-      if (!failed) continue;
-      // A byte that begins no character, or one cut off by the line's end.
-      ++m_evidence.failedLines;
-      m_line = Tally{};
-      char* lineEnd = static_cast<char*>(std::memchr(in, '\n', inLeft));
-      inLeft -= static_cast<size_t>(lineEnd + 1 - in);
-      in = lineEnd + 1;
-      iconv(m_descriptor, nullptr, nullptr, nullptr, nullptr);
-    }
-    m_pending.clear();
-  }
-
-  static char32_t LittleEndian(char32_t code) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&code);
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<char32_t>(bytes[3]) << 24);
-  }
-
-  // Adds a code to the line being decoded, and the line to the evidence at its end.
-  void CountCode(char32_t code) {
-    if (code == '\n') {
-      m_evidence.decoded.Add(m_line);
-      m_line = Tally{};
-    } else {
-      Count(code, &m_line);
-    }
-  }
-
-  iconv_t m_descriptor;
-  std::string m_pending;
-  std::vector<char32_t> m_codes;
-  Tally m_line;  // the line being decoded, until its LF
+  TextEncoding m_encoding;
   Evidence m_evidence;
 };
 

@@ -47,8 +47,9 @@ int64_t ReadNativeFile(NativeFile file, void* buffer, size_t size);
 // Reads up to `size` bytes at `offset`: the number read, 0 at the end, -1 on a read error.
 int64_t ReadNativeFileAt(NativeFile file, void* buffer, size_t size, int64_t offset);
 
-// Writes up to `length` bytes at `offset`, leaving the file's position alone: the number
-// written (0 when the disk is full), -1 on an error.
+// Writes up to `length` bytes at `offset`: the number written (0 when the disk is full), -1 on
+// an error. Where the file's position is afterwards differs between the systems; reads that
+// follow must not rely on it.
 int64_t WriteNativeFileAt(NativeFile file, const void* bytes, size_t length, int64_t offset);
 
 // The size of the file in bytes; -1 when it cannot be told.

@@ -1,10 +1,6 @@
 #include "phrases/text_encoding.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <cctype>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -25,15 +21,6 @@ std::string_view CodesetOfLocaleName(std::string_view name) {
   if (dot == std::string_view::npos) return {};
   const std::string_view codeset = name.substr(dot + 1);
   return codeset.substr(0, codeset.find('@'));
-}
-
-// The locale name that sets LC_CTYPE, as the C library chooses it from the environment.
-const char* CharacterLocaleName() {
-  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && value[0] != '\0') return value;
-  }
-  return "";
 }
 
 bool IsLeadByte(unsigned char byte) {
@@ -101,20 +88,13 @@ std::optional<TextEncoding> EncodingFromName(std::string_view name) {
 }
 
 std::optional<TextEncoding> PreferredEncodingOfLocale(std::string_view name) {
-  if (const std::optional<TextEncoding> encoding = EncodingOfTerritory(name)) return encoding;
-  return ChineseEncoding(EncodingFromName(CodesetOfLocaleName(name)));
+  return PreferredEncodingOfLocale(name, CodesetOfLocaleName(name));
 }
 
-std::optional<TextEncoding> LocaleEncoding() {
-  const char* name = CharacterLocaleName();
+std::optional<TextEncoding> PreferredEncodingOfLocale(std::string_view name,
+                                                      std::string_view codeset) {
   if (const std::optional<TextEncoding> encoding = EncodingOfTerritory(name)) return encoding;
-  // A locale object of its own leaves the program's global locale as it is.
-  if (locale_t locale = newlocale(LC_CTYPE_MASK, "", nullptr)) {
-    const std::optional<TextEncoding> encoding = EncodingFromName(nl_langinfo_l(CODESET, locale));
-    freelocale(locale);
-    return ChineseEncoding(encoding);
-  }
-  return ChineseEncoding(EncodingFromName(CodesetOfLocaleName(name)));
+  return ChineseEncoding(EncodingFromName(codeset));
 }
 
 CharacterLengthFunction CharacterLengthIn(TextEncoding encoding) {

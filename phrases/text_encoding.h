@@ -25,9 +25,13 @@ std::optional<TextEncoding> EncodingFromName(std::string_view name);
 // and Singapore, whatever the charset after the '.'; elsewhere the charset's when it is GB18030
 // or Big5 (or one of their other names); nullopt otherwise.
 std::optional<TextEncoding> PreferredEncodingOfLocale(std::string_view name);
+// The same with the charset `codeset`, as the locale's own data tells it.
+std::optional<TextEncoding> PreferredEncodingOfLocale(std::string_view name,
+                                                      std::string_view codeset);
 
-// The same for the user's locale (LC_ALL, LC_CTYPE or LANG), whose charset comes from the
-// locale's own data, or from its name when the locale is not installed.
+// The same for the user's locale: on POSIX systems that of LC_ALL, LC_CTYPE or LANG, whose
+// charset comes from the locale's own data, or from its name when the locale is not
+// installed; on Windows the ANSI code page's (936 for GB18030, 950 for Big5).
 std::optional<TextEncoding> LocaleEncoding();
 
 // Gives the number of bytes (1 to `remaining`, which is at least 1) of the character that

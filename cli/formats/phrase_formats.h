@@ -50,7 +50,7 @@ class StreamSink : public TextSink {
   static constexpr size_t kPieceSize = 64 * 1024;
 
   void Flush() {
-    fwrite_unlocked(m_pending.data(), 1, m_pending.size(), m_stream);
+    std::fwrite(m_pending.data(), 1, m_pending.size(), m_stream);
     m_pending.clear();
   }
 

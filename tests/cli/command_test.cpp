@@ -436,13 +436,14 @@ TEST_F(CommandTest, FilesThatCannotBeReadOrWritten) {
   EXPECT_EQ(result.err,
             "tarnel-phrases: .: cannot be written (what stands there is not a regular file)\n");
   EXPECT_EQ(result.status, 2);
-  // Output that cannot be written is a failure, not a success with nothing shown.
-  FILE* full = std::fopen("/dev/full", "w");
-  ASSERT_NE(full, nullptr);
+  // Output that cannot be written is a failure, not a success with nothing shown. A stream
+  // open for reading refuses every write, on every system.
+  FILE* unwritable = std::fopen("userdef.txt", "rb");
+  ASSERT_NE(unwritable, nullptr);
   const char* arguments[] = {"tarnel-phrases", "list", "--file", "userdef.txt"};
   CapturedStream err;
-  EXPECT_EQ(cli::RunPhrasesTool(4, arguments, full, err.Stream()), 2);
-  std::fclose(full);
+  EXPECT_EQ(cli::RunPhrasesTool(4, arguments, unwritable, err.Stream()), 2);
+  std::fclose(unwritable);
   EXPECT_EQ(err.Take(), "tarnel-phrases: cannot write the output\n");
 }
 

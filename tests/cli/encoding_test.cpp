@@ -151,6 +151,10 @@ TEST_F(EncodingTest, CheckTellsTheDecisionAndConvertWantsItClearCut) {
        "order",
        "big5", "\xE6\x96\xB0\xE8\xA9\x9E", "\xB7\x73\xB5\xFC"},
   };
+  if (kOnWindows) {
+    GTEST_SKIP() << "the locale is the ANSI code page on Windows, which a running program "
+                    "cannot change";
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedLocale locale(c.locale);

@@ -486,23 +486,26 @@ class InstallTest : public FormatTest {
  protected:
   void SetUp() override {
     FormatTest::SetUp();
+    if (kOnWindows) {
+      GTEST_SKIP() << "fcitx5 and librime keep their data in the XDG directories of Linux";
+    }
     for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "DBUS_SESSION_BUS_ADDRESS"}) {
       const char* value = std::getenv(variable);
       m_saved.emplace_back(variable,
                            value != nullptr ? std::optional<std::string>(value) : std::nullopt);
     }
-    setenv("XDG_DATA_HOME", m_directory.File("data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", m_directory.File("config").c_str(), 1);
+    SetTestEnvironment("XDG_DATA_HOME", m_directory.File("data").c_str());
+    SetTestEnvironment("XDG_CONFIG_HOME", m_directory.File("config").c_str());
     // No session bus: the reload is told as not done, and nothing is started.
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
+    SetTestEnvironment("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     WriteFile("userdef.txt", "bs = C:\\new\r\n");
   }
   void TearDown() override {
     for (const auto& [variable, value] : m_saved) {
       if (value) {
-        setenv(variable, value->c_str(), 1);
+        SetTestEnvironment(variable, value->c_str());
       } else {
-        unsetenv(variable);
+        SetTestEnvironment(variable, nullptr);
       }
     }
     FormatTest::TearDown();

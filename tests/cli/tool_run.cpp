@@ -1,38 +1,43 @@
 #include "tool_run.h"
 
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <random>
 
 #include "cli/phrases_tool.h"
 
-CapturedStream::CapturedStream() : m_stream(open_memstream(&m_buffer, &m_size)) {}
+// A file of its own among the temporary files, binary, so that the bytes come back as they
+// were written on every system.
+CapturedStream::CapturedStream() {
+  static int s_streams = 0;
+  m_path = (std::filesystem::temp_directory_path() /
+            ("tarnel-output-" + std::to_string(std::random_device()()) + "-" +
+             std::to_string(++s_streams)))
+               .string();
+  m_stream = std::fopen(m_path.c_str(), "w+b");
+}
 
 CapturedStream::~CapturedStream() {
   if (m_stream != nullptr) std::fclose(m_stream);
-  std::free(m_buffer);
+  std::remove(m_path.c_str());
 }
 
 std::string CapturedStream::Take() {
+  std::string bytes;
+  std::rewind(m_stream);
+  char chunk[4096];
+  for (size_t got; (got = std::fread(chunk, 1, sizeof(chunk), m_stream)) > 0;)
+    bytes.append(chunk, got);
   std::fclose(m_stream);
   m_stream = nullptr;
-  return std::string(m_buffer, m_size);
+  return bytes;
 }
-
-namespace {
 
 int RunWithStreams(const std::vector<std::string>& arguments, FILE* out, FILE* err) {
   std::vector<const char*> argv{"tarnel-phrases"};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   return cli::RunPhrasesTool(static_cast<int>(argv.size()), argv.data(), out, err);
 }
-
-}  // namespace
 
 ToolResult RunTool(const std::vector<std::string>& arguments) {
   CapturedStream out;
@@ -41,34 +46,11 @@ ToolResult RunTool(const std::vector<std::string>& arguments) {
   return {status, out.Take(), err.Take()};
 }
 
-ToolResult RunToolOnTerminal(const std::vector<std::string>& arguments) {
-  int controller = -1;
-  int terminal = -1;
-  if (openpty(&controller, &terminal, nullptr, nullptr, nullptr) != 0) return {-1, "", "no pty"};
-  // Raw, so that the bytes arrive as written, LF not made CR LF.
-  termios mode;
-  tcgetattr(terminal, &mode);
-  cfmakeraw(&mode);
-  tcsetattr(terminal, TCSANOW, &mode);
-  FILE* out = fdopen(terminal, "w");
-  CapturedStream err;
-  const int status = RunWithStreams(arguments, out, err.Stream());
-  std::fclose(out);
-  std::string shown;
-  fcntl(controller, F_SETFL, O_NONBLOCK);
-  char chunk[4096];
-  for (ssize_t got; (got = read(controller, chunk, sizeof(chunk))) > 0;) shown.append(chunk, got);
-  close(controller);
-  return {status, shown, err.Take()};
-}
-
 void ToolTest::SetUp() {
-  char previous[PATH_MAX];
-  ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
-  m_previousDirectory = previous;
-  ASSERT_EQ(chdir(m_directory.path().c_str()), 0);
+  m_previousDirectory = std::filesystem::current_path().string();
+  std::filesystem::current_path(m_directory.path());
 }
 
 void ToolTest::TearDown() {
-  ASSERT_EQ(chdir(m_previousDirectory.c_str()), 0);
+  std::filesystem::current_path(m_previousDirectory);
 }

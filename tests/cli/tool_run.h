@@ -15,7 +15,7 @@ struct ToolResult {
   std::string err;
 };
 
-// A stream into memory whose bytes end up in a string.
+// A stream whose bytes end up in a string.
 class CapturedStream {
  public:
   CapturedStream();
@@ -28,15 +28,17 @@ class CapturedStream {
   std::string Take();
 
  private:
-  char* m_buffer = nullptr;
-  size_t m_size = 0;
+  std::string m_path;
   FILE* m_stream;
 };
 
 // Runs tarnel-phrases in this process with `arguments` (the program's name left out).
 ToolResult RunTool(const std::vector<std::string>& arguments);
-// The same with standard output on a terminal (a pseudo-terminal in raw mode), whose bytes
-// come back in `out`; for outputs of a few kilobytes.
+// Runs tarnel-phrases in this process with `arguments` and the given streams; its status.
+int RunWithStreams(const std::vector<std::string>& arguments, FILE* out, FILE* err);
+// The same with standard output on a terminal (a pseudo-terminal in raw mode; on Windows the
+// stream that stands for the console), whose bytes come back in `out`; for outputs of a few
+// kilobytes.
 ToolResult RunToolOnTerminal(const std::vector<std::string>& arguments);
 
 // Each test runs in a fresh directory of its own, so that the files it names are relative and

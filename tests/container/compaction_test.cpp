@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -30,7 +31,7 @@ using Array = Observed<CBlockArray<uint32_t>>;
 
 Label L(const char* text) {
   Label label{};
-  std::strncpy(label.text, text, sizeof label.text - 1);
+  std::snprintf(label.text, sizeof label.text, "%s", text);
   return label;
 }
 

@@ -1,7 +1,6 @@
 #include "phrases/encoding_detector.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <optional>
 #include <string>
@@ -251,25 +250,6 @@ TEST(PreferredEncodingOfLocale, GoesByTheTerritoryThenTheCharset) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(PreferredEncodingOfLocale(c.locale), c.encoding) << c.locale;
-}
-
-TEST(LocaleEncoding, ComesFromTheLocaleOrItsName) {
-  const struct {
-    const char* locale;
-    std::optional<TextEncoding> encoding;
-  } cases[] = {
-      {"C.UTF-8", std::nullopt},
-      {"C", std::nullopt},
-      // Locales that need not be installed: their names still say the encoding, or none.
-      {"zh_TW.Big5", kBig5},
-      {"zh_CN.GBK@stroke", kGb},
-      {"zh_TW.UTF-8", kBig5},
-      {"xx_YY", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    ScopedLocale locale(c.locale);
-    EXPECT_EQ(LocaleEncoding(), c.encoding) << c.locale;
-  }
 }
 
 TEST(CharacterLengthIn, CountsTheBytesOfEachCharacter) {

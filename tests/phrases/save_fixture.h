@@ -26,9 +26,9 @@ class SaveTest : public testing::Test {
   // user's cache directory: here one of the test's own.
   void SetUp() override {
     FillTable(70000);
-    setenv("XDG_CACHE_HOME", m_cache.path().c_str(), 1);
+    SetTestEnvironment("XDG_CACHE_HOME", m_cache.path().c_str());
   }
-  void TearDown() override { unsetenv("XDG_CACHE_HOME"); }
+  void TearDown() override { SetTestEnvironment("XDG_CACHE_HOME", nullptr); }
 
   // Fills the table with `count` generated entries and notes what a Save of it writes.
   void FillTable(int count);

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <stdlib.h>
-
+#include <cstdlib>
 #include <optional>
 #include <string>
+
+#include "test_files.h"
 
 // Sets LC_ALL for as long as it lives. A locale need not be installed for the phrase file's
 // encoding to follow it: its name tells the territory and the charset.
@@ -11,13 +12,13 @@ class ScopedLocale {
  public:
   explicit ScopedLocale(const char* name) {
     if (const char* old = getenv("LC_ALL")) m_old = old;
-    setenv("LC_ALL", name, 1);
+    SetTestEnvironment("LC_ALL", name);
   }
   ~ScopedLocale() {
     if (m_old) {
-      setenv("LC_ALL", m_old->c_str(), 1);
+      SetTestEnvironment("LC_ALL", m_old->c_str());
     } else {
-      unsetenv("LC_ALL");
+      SetTestEnvironment("LC_ALL", nullptr);
     }
   }
   ScopedLocale(const ScopedLocale&) = delete;
