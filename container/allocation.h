@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <new>
 
-#include <sys/mman.h>
+// From the directory of the system the build is for, container/posix/ or container/windows/.
+#include "system_pages.h"
 
 // Every heap allocation the core makes (blocks, item arrays, phrase texts) goes through
 // these two functions, so that a test can make exactly the Nth of them fail and check that
@@ -57,8 +58,7 @@ inline void ReleaseStorage(void* storage) noexcept {
 // Null when memory is exhausted (or a test says so).
 inline void* AllocatePages(std::size_t size) noexcept {
   if (internal::ShouldFail()) return nullptr;
-  void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return pages == MAP_FAILED ? nullptr : pages;
+  return MapSystemPages(size);
 }
 
 // Makes what AllocatePages(size) gave `newSize` bytes large, keeping its contents, without
@@ -66,13 +66,12 @@ inline void* AllocatePages(std::size_t size) noexcept {
 // test says so), and then the old pages are still there.
 inline void* GrowPages(void* pages, std::size_t size, std::size_t newSize) noexcept {
   if (internal::ShouldFail()) return nullptr;
-  void* grown = mremap(pages, size, newSize, MREMAP_MAYMOVE);
-  return grown == MAP_FAILED ? nullptr : grown;
+  return GrowSystemPages(pages, size, newSize);
 }
 
 // Gives back what AllocatePages(size) gave; does nothing for null.
 inline void ReleasePages(void* pages, std::size_t size) noexcept {
-  if (pages != nullptr) munmap(pages, size);
+  if (pages != nullptr) UnmapSystemPages(pages, size);
 }
 
 // Heap bytes in the C runtime's sense, for texts that are released with free().
