@@ -1,6 +1,5 @@
 #include "platform/win32/dialog_template_builder.h"
-
-#include <commctrl.h>
+#include "platform/win32/windows_api.h"
 
 #include <cstdlib>
 #include <cstring>

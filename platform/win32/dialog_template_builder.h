@@ -1,11 +1,10 @@
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "platform/resources.h"
+#include "platform/win32/windows_api.h"
 
 namespace platform {
 

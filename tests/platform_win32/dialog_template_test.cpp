@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <windows.h>
-
-#include <commctrl.h>
 
 #include <memory>
 #include <string>
@@ -9,6 +6,7 @@
 
 #include "platform/resources.h"
 #include "platform/win32/dialog_template_builder.h"
+#include "platform/win32/windows_api.h"
 #include "res/resource_ids.h"
 #include "res/tarnel_resources.h"
 #include "tests/named_case.h"
