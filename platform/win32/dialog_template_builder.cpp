@@ -1,8 +1,9 @@
 #include "platform/win32/dialog_template_builder.h"
-#include "platform/win32/windows_api.h"
 
 #include <cstdlib>
-#include <cstring>
+#include <string>
+
+#include "phrases/windows/wide_text.h"
 
 namespace platform {
 
@@ -79,12 +80,9 @@ void DialogTemplateBuilder::AppendDword(uint32_t dword) {
 }
 
 void DialogTemplateBuilder::AppendText(const char* text) {
-  const int length = static_cast<int>(std::strlen(text));
-  const size_t start = m_words.size();
-  const int units = MultiByteToWideChar(CP_UTF8, 0, text, length, nullptr, 0);
-  m_words.resize(start + units + 1);
-  MultiByteToWideChar(CP_UTF8, 0, text, length, reinterpret_cast<wchar_t*>(&m_words[start]), units);
-  m_words.back() = 0;
+  const std::wstring wide = WideFromUtf8(text);
+  m_words.insert(m_words.end(), wide.begin(), wide.end());
+  AppendWord(0);
 }
 
 void DialogTemplateBuilder::AlignToDword() {

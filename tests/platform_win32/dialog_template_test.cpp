@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "phrases/windows/wide_text.h"
 #include "platform/resources.h"
 #include "platform/win32/dialog_template_builder.h"
 #include "platform/win32/windows_api.h"
@@ -25,14 +26,6 @@ const TemplateCase kTemplates[] = {
 
 INT_PTR CALLBACK AcceptEverything(HWND, UINT message, WPARAM, LPARAM) {
   return message == WM_INITDIALOG;
-}
-
-std::wstring Wide(const char* utf8) {
-  const int units = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-  std::wstring text(units, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text.data(), units);
-  text.resize(units - 1);
-  return text;
 }
 
 std::wstring ClassName(HWND window) {
@@ -138,7 +131,7 @@ TEST_P(DialogTemplateTest, TabStopsDefaultButtonAndTextsAreTheTemplates) {
         control.kind != platform::ControlKind::kVirtualList) {
       wchar_t text[256] = {};
       GetWindowTextW(child, text, 256);
-      EXPECT_EQ(std::wstring(text), Wide(control.text));
+      EXPECT_EQ(std::wstring(text), WideFromUtf8(control.text));
     }
   });
 }
@@ -146,11 +139,11 @@ TEST_P(DialogTemplateTest, TabStopsDefaultButtonAndTextsAreTheTemplates) {
 TEST_P(DialogTemplateTest, CaptionFontAndSizeAreTheTemplates) {
   wchar_t caption[256] = {};
   GetWindowTextW(dialog, caption, 256);
-  EXPECT_EQ(std::wstring(caption), Wide(dialogTemplate->caption));
+  EXPECT_EQ(std::wstring(caption), WideFromUtf8(dialogTemplate->caption));
 
   LOGFONTW font{};
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof font, &font);
-  EXPECT_EQ(std::wstring(font.lfFaceName), Wide(dialogTemplate->fontFamily));
+  EXPECT_EQ(std::wstring(font.lfFaceName), WideFromUtf8(dialogTemplate->fontFamily));
 
   RECT client;
   GetClientRect(dialog, &client);
