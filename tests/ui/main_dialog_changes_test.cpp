@@ -3,53 +3,34 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QScrollBar>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/named_case.h"
-#include "tests/ui/main_dialog_fixture.h"
+#include "tests/ui/driven_dialog_test.h"
 
 namespace {
 
-class ChangesTest : public MainDialogTest {
+using ui_driver::kCtrl;
+using ui_driver::Key;
+using ui_driver::kShift;
+
+class ChangesTest : public DrivenDialogTest {
  protected:
-  // Every row as "comp=phrase", separated by blanks.
-  std::string Rows() {
-    std::string rows;
-    for (int row = 0; row < List()->ItemCount(); ++row) {
-      if (row > 0) rows += ' ';
-      rows += Cell(row, 0) + "=" + Cell(row, 1);
-    }
-    return rows;
-  }
   // The selected row's comp, or "none".
   std::string Selected() {
-    const int row = List()->SelectedItem();
+    const int row = SelectedRow();
     return row < 0 ? "none" : Cell(row, 0);
   }
-  std::string Boxes() {
-    return (Edit(kIdCompEdit)->text() + "=" + Edit(kIdPhraseEdit)->text()).toStdString();
-  }
-  bool SelectedRowIsInView() {
-    const QRect row = List()->ItemRect(List()->SelectedItem());
-    return row.top() >= 0 && row.bottom() < List()->viewport()->height();
-  }
+  bool SelectedRowIsInView() { return Main().RowWhollyInView(kIdPhraseList, SelectedRow()); }
 
   void Enter(const char* comp, const char* phrase) {
-    Type(kIdCompEdit, QString::fromUtf8(comp));
-    Type(kIdPhraseEdit, QString::fromUtf8(phrase));
+    Type(kIdCompEdit, comp);
+    Type(kIdPhraseEdit, phrase);
   }
-  // A key pressed with the focus in the list, where the table's keys act.
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    List()->setFocus();
-    QTest::keyClick(List(), key, modifiers);
-  }
-  void Undo() { Key(Qt::Key_Z, Qt::ControlModifier); }
-  void Redo() { Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
-  void Escape() { QTest::keyClick(List(), Qt::Key_Escape); }
-  bool IsOpen() { return dialog.Window()->isVisible(); }
+  void Escape() { PressInList(Key::kEscape); }
+  bool IsOpen() { return Main().IsShown(); }
 };
 
 // 260 entries "aa" to "zj", so that most rows are out of view.
@@ -68,7 +49,7 @@ TEST_F(ChangesTest, AddSelectsTheEntryAddedInViewAndInTheBoxes) {
   ClickRow(0);
   Enter("zz", "last");
   Click(kIdAdd);
-  EXPECT_EQ(List()->SelectedItem(), 260);
+  EXPECT_EQ(SelectedRow(), 260);
   EXPECT_TRUE(SelectedRowIsInView());
   EXPECT_EQ(Boxes(), "zz=last");
 }
@@ -76,10 +57,10 @@ TEST_F(ChangesTest, AddSelectsTheEntryAddedInViewAndInTheBoxes) {
 TEST_F(ChangesTest, TheModifyAfterTheQuestionSelectsTheEntryInView) {
   OpenWith(LongSample());
   Enter("tc", "changed");
-  List()->verticalScrollBar()->setValue(0);
+  Main().ScrollIntoView(kIdPhraseList, 0);
   Answer("OK");
   Click(kIdAdd);
-  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsCompExists)});
+  EXPECT_EQ(Messages(), std::vector<std::string>{Message(kIdsCompExists)});
   EXPECT_EQ(Selected(), "tc");
   EXPECT_TRUE(SelectedRowIsInView());
   EXPECT_EQ(Boxes(), "tc=changed");
@@ -102,12 +83,12 @@ TEST_F(ChangesTest, TheDeleteKeyInTheListRemovesTheSelectedEntryAsDelDoes) {
   OpenWith(kSampleTable);
   ClickRow(1);
   Type(kIdCompEdit, "nothing");  // matches no entry, so the selection stays
-  Key(Qt::Key_Delete);
+  PressInList(Key::kDelete);
   EXPECT_EQ(Rows(), "ab=first xyz=third");
   EXPECT_EQ(Selected(), "none");
-  Key(Qt::Key_Delete);  // no row selected: nothing to remove, nothing to say
+  PressInList(Key::kDelete);  // no row selected: nothing to remove, nothing to say
   EXPECT_EQ(Rows(), "ab=first xyz=third");
-  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(Messages().empty());
 }
 
 // The comp rule is for typed text: a comp the file gave that breaks it is removed all the
@@ -120,12 +101,12 @@ TEST_P(DotCompTest, IsRemovedAndUndoBringsItBack) {
   ClickRow(0);
   ASSERT_EQ(Boxes(), ".dot=d");
   if (byKey) {
-    Key(Qt::Key_Delete);
+    PressInList(Key::kDelete);
   } else {
     Click(kIdDel);
   }
   EXPECT_EQ(Rows(), "ab=first");
-  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(Messages().empty());
   Undo();
   EXPECT_EQ(Rows(), ".dot=d ab=first");
   EXPECT_EQ(Selected(), ".dot");
@@ -139,10 +120,10 @@ INSTANTIATE_TEST_SUITE_P(ByDelAndByTheDeleteKey, DotCompTest, testing::Bool(),
 TEST_F(ChangesTest, TheDeleteKeyInABoxEditsTheBox) {
   OpenWith(kSampleTable);
   ClickRow(1);
-  Edit(kIdCompEdit)->setFocus();
-  Edit(kIdCompEdit)->setCursorPosition(0);
-  QTest::keyClick(Edit(kIdCompEdit), Qt::Key_Delete);
-  EXPECT_EQ(Edit(kIdCompEdit)->text(), QStringLiteral("bc"));
+  Main().Focus(kIdCompEdit);
+  Main().SetCursor(kIdCompEdit, 0);
+  Main().Press(kIdCompEdit, Key::kDelete);
+  EXPECT_EQ(Text(kIdCompEdit), "bc");
   EXPECT_EQ(Rows(), kSampleTableRows);
 }
 
@@ -150,9 +131,9 @@ TEST_F(ChangesTest, CtrlSSavesFromAnywhere) {
   OpenWith(kSampleTable);
   Enter("new", "entry");
   Click(kIdAdd);
-  QTest::keyClick(Edit(kIdPhraseEdit), Qt::Key_S, Qt::ControlModifier);
+  Main().Press(kIdPhraseEdit, Key::kS, kCtrl);
   EXPECT_EQ(PhraseFile(), "ab = first\r\nabc = second\r\nnew = entry\r\nxyz = third\r\n");
-  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(Messages().empty());
 }
 
 enum class Change { kAdd, kModify, kModifyAfterQuestion, kDel, kDeleteKey, kRemoveAll };
@@ -191,7 +172,7 @@ class UndoTest : public ChangesTest, public testing::WithParamInterface<UndoCase
         break;
       case Change::kDeleteKey:
         ClickRow(1);
-        Key(Qt::Key_Delete);
+        PressInList(Key::kDelete);
         break;
       case Change::kRemoveAll:
         Click(kIdRemoveAll);
@@ -216,7 +197,7 @@ TEST_P(UndoTest, UndoRestoresTheStateBeforeAndBothRedoKeysTheStateAfter) {
   EXPECT_EQ(Rows(), undoCase.rowsAfter);
   EXPECT_EQ(Selected(), undoCase.selectedAfterRedo);
   Undo();
-  Key(Qt::Key_Y, Qt::ControlModifier);
+  PressInList(Key::kY, kCtrl);
   EXPECT_EQ(Rows(), undoCase.rowsAfter);
   Redo();  // nothing more to redo
   EXPECT_EQ(Rows(), undoCase.rowsAfter);
@@ -261,19 +242,18 @@ TEST_F(ChangesTest, InABoxTheUndoKeysAreTheBoxsOwnAndOnAButtonTheTables) {
   OpenWith(kSampleTable);
   Enter("new", "entry");
   Click(kIdAdd);
-  QLineEdit* phrase = Edit(kIdPhraseEdit);
-  phrase->setFocus();
-  phrase->end(false);
-  QTest::keyClicks(phrase, "s");
-  for (const QKeyCombination key :
-       {Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}) {
-    QTest::keyClick(phrase, key.key(), key.keyboardModifiers());
-  }
+  Main().Focus(kIdPhraseEdit);
+  Main().CursorToEnd(kIdPhraseEdit);
+  Main().TypeAtCursor(kIdPhraseEdit, "s");
+  const struct {
+    Key key;
+    unsigned modifiers;
+  } undoAndRedo[] = {{Key::kZ, kCtrl}, {Key::kZ, kCtrl | kShift}, {Key::kY, kCtrl}};
+  for (const auto& press : undoAndRedo) Main().Press(kIdPhraseEdit, press.key, press.modifiers);
   EXPECT_EQ(Rows(), "ab=first abc=second new=entry xyz=third") << "the table is untouched";
-  EXPECT_EQ(phrase->text(), QStringLiteral("entrys")) << "undone and redone in the box";
+  EXPECT_EQ(Text(kIdPhraseEdit), "entrys") << "undone and redone in the box";
 
-  Control(kIdDel)->setFocus();
-  QTest::keyClick(Control(kIdDel), Qt::Key_Z, Qt::ControlModifier);
+  Main().Press(kIdDel, Key::kZ, kCtrl);
   EXPECT_EQ(Rows(), kSampleTableRows);
 }
 
@@ -306,16 +286,16 @@ TEST_P(CloseTest, AsksWhenChangesAreNotSavedAndKeepsTheWindowUnlessTheyAreSafe) 
   if (closeCase.closing == Closing::kEscape) {
     Escape();
   } else {
-    dialog.Window()->close();
+    Main().Close();
   }
   EXPECT_EQ(IsOpen(), !closeCase.closes);
-  std::vector<QString> expected;
+  std::vector<std::string> expected;
   if (closeCase.answer != nullptr) expected.push_back(Message(kIdsSaveChanges));
-  EXPECT_EQ(messages, expected);
+  EXPECT_EQ(Messages(), expected);
   EXPECT_EQ(PhraseFile(), closeCase.saved
                               ? "ab = first\r\nabc = second\r\nnew = entry\r\nxyz = third\r\n"
                               : kSampleTable);
-  EXPECT_EQ(List()->ItemCount(), closeCase.change ? 4 : 3) << "the changes are kept";
+  EXPECT_EQ(RowCount(), closeCase.change ? 4 : 3) << "the changes are kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -330,16 +310,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ChangesTest, AFailedSaveBehindTheQuestionKeepsTheWindowOpen) {
   // A directory where the file should be: it can be neither read nor replaced.
-  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(application.PhraseFilePath())));
+  ASSERT_TRUE(std::filesystem::create_directories(application.PhraseFilePath()));
   Open();
   Enter("new", "entry");
   Click(kIdAdd);
   Answer("Save");
   Escape();
-  EXPECT_EQ(messages,
-            (std::vector<QString>{
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{
                 Message(kIdsSaveChanges),
-                Message(kIdsSaveFailedBecause).replace("%1", Message(kIdsReasonNotARegularFile))}));
+                Message(kIdsSaveFailedBecause, {Message(kIdsReasonNotARegularFile).c_str()})}));
   EXPECT_TRUE(IsOpen());
   EXPECT_EQ(Rows(), "new=entry");
 }
@@ -351,7 +331,7 @@ TEST_F(ChangesTest, TheStateLastSavedOrLoadedNeedsNoQuestion) {
   Undo();  // back at the state loaded
   Escape();
   EXPECT_FALSE(IsOpen());
-  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(ChangesTest, UndoAwayFromTheSavedStateAsksAndRedoBackDoesNot) {
@@ -366,7 +346,7 @@ TEST_F(ChangesTest, UndoAwayFromTheSavedStateAsksAndRedoBackDoesNot) {
   Redo();
   Escape();
   EXPECT_FALSE(IsOpen());
-  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsSaveChanges)});
+  EXPECT_EQ(Messages(), std::vector<std::string>{Message(kIdsSaveChanges)});
 }
 
 TEST_F(ChangesTest, ASavedStateOnADroppedBranchIsNeverTakenForTheTable) {
@@ -383,7 +363,7 @@ TEST_F(ChangesTest, ASavedStateOnADroppedBranchIsNeverTakenForTheTable) {
   Answer("Cancel");
   Escape();
   EXPECT_TRUE(IsOpen());
-  EXPECT_EQ(messages, std::vector<QString>(2, Message(kIdsSaveChanges)));
+  EXPECT_EQ(Messages(), std::vector<std::string>(2, Message(kIdsSaveChanges)));
 }
 
 }  // namespace

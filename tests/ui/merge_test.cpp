@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/named_case.h"
-#include "tests/ui/main_dialog_fixture.h"
+#include "tests/ui/driven_dialog_test.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void PrintTo(const MergeCase& mergeCase, std::ostream* out) {
   *out << mergeCase.name;
 }
 
-class MergeTest : public MainDialogTest, public testing::WithParamInterface<MergeCase> {
+class MergeTest : public DrivenDialogTest, public testing::WithParamInterface<MergeCase> {
  protected:
   void Edit(const std::string& step) {
     const size_t equals = step.find('=');
@@ -34,20 +34,19 @@ class MergeTest : public MainDialogTest, public testing::WithParamInterface<Merg
     switch (step[0]) {
       case '+':
       case '~':
-        Type(kIdCompEdit, QString::fromStdString(comp));
-        Type(kIdPhraseEdit, QString::fromStdString(phrase));
+        Type(kIdCompEdit, comp);
+        Type(kIdPhraseEdit, phrase);
         Click(step[0] == '+' ? kIdAdd : kIdModify);
         break;
       case '-':
-        Type(kIdCompEdit, QString::fromStdString(comp));
+        Type(kIdCompEdit, comp);
         Click(kIdDel);
         break;
       case '!':
         Click(kIdRemoveAll);
         break;
       case '<':
-        List()->setFocus();
-        QTest::keyClick(List(), Qt::Key_Z, Qt::ControlModifier);
+        Undo();
         break;
       case 's':
         Click(kIdSave);
@@ -79,13 +78,6 @@ class MergeTest : public MainDialogTest, public testing::WithParamInterface<Merg
     }
     return file;
   }
-  std::string Rows() {
-    std::string rows;
-    for (int row = 0; row < List()->ItemCount(); ++row) {
-      rows += (rows.empty() ? "" : " ") + Cell(row, 0) + "=" + Cell(row, 1);
-    }
-    return rows;
-  }
 };
 
 TEST_P(MergeTest, PutsTheEditorsChangesIntoTheFileAsTheOtherProgramLeftIt) {
@@ -98,19 +90,21 @@ TEST_P(MergeTest, PutsTheEditorsChangesIntoTheFileAsTheOtherProgramLeftIt) {
     Edit(edits.substr(start, end - start));
     start = end + 1;
   }
-  const size_t told = messages.size();
+  const size_t told = Messages().size();
   OtherProgramSaves(File(mergeCase.othersFile));
   Answer("Merge");
   Answer(mergeCase.conflictAnswer);
   Click(kIdSave);
 
-  std::vector<QString> asked(messages.begin() + static_cast<std::ptrdiff_t>(told), messages.end());
-  std::vector<QString> expected{Message(kIdsFileChanged)};
+  const std::vector<std::string> messages = Messages();
+  std::vector<std::string> asked(messages.begin() + static_cast<std::ptrdiff_t>(told),
+                                 messages.end());
+  std::vector<std::string> expected{Message(kIdsFileChanged)};
   if (mergeCase.conflicts == 1) {
-    expected.push_back(Message(kIdsMergeConflict).arg(mergeCase.firstConflict));
+    expected.push_back(Message(kIdsMergeConflict, {mergeCase.firstConflict}));
   } else if (mergeCase.conflicts > 1) {
-    expected.push_back(
-        Message(kIdsMergeConflicts).arg(mergeCase.conflicts).arg(mergeCase.firstConflict));
+    expected.push_back(Message(kIdsMergeConflicts, {std::to_string(mergeCase.conflicts).c_str(),
+                                                    mergeCase.firstConflict}));
   }
   EXPECT_EQ(asked, expected);
   EXPECT_EQ(Lines(PhraseFile()), mergeCase.merged);
@@ -162,7 +156,7 @@ TEST_F(MergeTest, CancelOfTheConflictsSavesNothingAndKeepsTheList) {
   Answer("Merge");
   Answer("Cancel");
   Click(kIdSave);
-  EXPECT_EQ(messages.size(), 2u);
+  EXPECT_EQ(Messages().size(), 2u);
   EXPECT_EQ(PhraseFile(), "ab = theirs\r\n");
   EXPECT_EQ(Rows(), "ab=mine abc=second xyz=third");
 }
@@ -181,10 +175,10 @@ TEST_F(MergeTest, UndoStartsAfreshAtTheMergedFile) {
   Edit("-gn");
   Edit("<");
   EXPECT_EQ(Rows(), "ab=first gn=night zz=sleep");
-  const size_t asked = messages.size();
-  QTest::keyClick(List(), Qt::Key_Escape);
-  EXPECT_FALSE(dialog.Window()->isVisible());
-  EXPECT_EQ(messages.size(), asked) << "closing asks nothing";
+  const size_t asked = Messages().size();
+  PressInList(ui_driver::Key::kEscape);
+  EXPECT_FALSE(Main().IsShown());
+  EXPECT_EQ(Messages().size(), asked) << "closing asks nothing";
 }
 
 }  // namespace

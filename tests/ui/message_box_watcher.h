@@ -8,7 +8,9 @@
 #include <QTest>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // While it lives, answers every message box that opens by clicking the next button queued
@@ -26,6 +28,8 @@ class MessageBoxWatcher {
   void Answer(const char* buttonName) { m_answers.push_back({QString::fromUtf8(buttonName), {}}); }
   // Answers the next box by pressing `key` in it, as Enter or Escape.
   void AnswerByKey(Qt::Key key) { m_answers.push_back({{}, key}); }
+  // Runs `action` once the next box shows, before it is answered.
+  void WhileAsking(std::function<void()> action) { m_whileAsking = std::move(action); }
 
   std::vector<QString> messages;
   std::vector<const QWidget*> owners;
@@ -36,6 +40,7 @@ class MessageBoxWatcher {
     if (box == nullptr || !box->isVisible()) return;
     messages.push_back(box->text());
     owners.push_back(box->parentWidget());
+    if (m_whileAsking) std::exchange(m_whileAsking, {})();
     BoxAnswer answer{QStringLiteral("OK"), {}};
     if (!m_answers.empty()) {
       answer = m_answers.front();
@@ -62,4 +67,5 @@ class MessageBoxWatcher {
 
   QTimer m_timer;
   std::deque<BoxAnswer> m_answers;
+  std::function<void()> m_whileAsking;
 };

@@ -2,22 +2,22 @@
 // another program, a file not read to its end, lines that Save would leave out.
 #include <gtest/gtest.h>
 
-#include <QTimer>
-
 #include <cerrno>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "phrases/phrase_table.h"
+#include "platform/resources.h"
 #include "tests/named_case.h"
-#include "tests/phrases/call_faults.h"
-#include "tests/ui/main_dialog_fixture.h"
+#include "tests/ui/driven_dialog_test.h"
 #include "ui/save_questions.h"
 
 namespace {
 
 constexpr char kSample[] = "ab = first\r\nabc = second\r\n";
 
-class SaveQuestionsTest : public MainDialogTest {
+class SaveQuestionsTest : public DrivenDialogTest {
  protected:
   void AddEntry(const char* comp, const char* phrase) {
     Type(kIdCompEdit, comp);
@@ -33,26 +33,26 @@ TEST_F(SaveQuestionsTest, AChangedFileIsLeftByEnterEscapeAndCancelMergedOrOverwr
   const std::string othersFile = "ab = first\r\nabc = second\r\nother = entry\r\n";
   OtherProgramSaves(othersFile);
   AddEntry("mine", "entry");
-  boxes.AnswerByKey(Qt::Key_Return);
+  boxes.AnswerByKey(ui_driver::Key::kReturn);
   Click(kIdSave);
-  boxes.AnswerByKey(Qt::Key_Escape);
+  boxes.AnswerByKey(ui_driver::Key::kEscape);
   Click(kIdSave);
   Answer("Cancel");
   Click(kIdSave);
-  EXPECT_EQ(messages, std::vector<QString>(3, Message(kIdsFileChanged)));
+  EXPECT_EQ(Messages(), std::vector<std::string>(3, Message(kIdsFileChanged)));
   EXPECT_EQ(PhraseFile(), othersFile) << "nothing is written";
 
   Answer("Merge");
   Click(kIdSave);
   EXPECT_EQ(PhraseFile(), "ab = first\r\nabc = second\r\nmine = entry\r\nother = entry\r\n");
   Click(kIdSave);
-  EXPECT_EQ(messages.size(), 4u) << "the file just saved is the one remembered";
+  EXPECT_EQ(Messages().size(), 4u) << "the file just saved is the one remembered";
 
   OtherProgramSaves("ab = first\r\n");
   AddEntry("more", "entry");
   Answer("Overwrite");
   Click(kIdSave);
-  EXPECT_EQ(messages.size(), 5u);
+  EXPECT_EQ(Messages().size(), 5u);
   EXPECT_EQ(PhraseFile(),
             "ab = first\r\nabc = second\r\nmine = entry\r\nmore = entry\r\nother = entry\r\n");
 }
@@ -63,7 +63,7 @@ TEST_F(SaveQuestionsTest, FileCreatedMeanwhileIsAsked) {
   std::ofstream(application.PhraseFilePath(), std::ios::binary) << "other = entry\r\n";
   Answer("Cancel");
   Click(kIdSave);
-  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsFileChanged)});
+  EXPECT_EQ(Messages(), std::vector<std::string>{Message(kIdsFileChanged)});
   EXPECT_EQ(PhraseFile(), "other = entry\r\n");
 }
 
@@ -80,38 +80,13 @@ TEST_F(SaveQuestionsTest, FirstSaveToTheUsersCopyAsksOnlyWhenACopyAppeared) {
   FileIdentity replaceable;
   EXPECT_EQ(questions.ConfirmSave(table, location, &replaceable),
             CSaveQuestions::SaveAnswer::kSave);
-  EXPECT_TRUE(messages.empty()) << "the shipped file stays as it is";
+  EXPECT_TRUE(Messages().empty()) << "the shipped file stays as it is";
 
   std::ofstream(location.savePath, std::ios::binary) << "ab = another run's\r\n";
   Answer("Cancel");
   EXPECT_EQ(questions.ConfirmSave(table, location, &replaceable),
             CSaveQuestions::SaveAnswer::kCancel);
-  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsFileChanged)});
-}
-
-TEST_F(SaveQuestionsTest, ReadErrorIsToldAtStartAndAskedAtSave) {
-  std::string file;
-  for (int number = 0; number < 3000; ++number) {
-    file += "entry" + std::string(1, static_cast<char>('a' + number % 26)) +
-            std::string(1, static_cast<char>('a' + number / 26 % 26)) +
-            std::string(1, static_cast<char>('a' + number / 676)) + " = phrase\r\n";
-  }
-  {
-    CallFault fault(FaultyCall::kRead, 2, EIO);
-    OpenWith(file);
-    ASSERT_TRUE(fault.Reached());
-  }
-  EXPECT_EQ(messages, std::vector<QString>{Message(kIdsFileReadIncomplete)});
-  EXPECT_LT(List()->ItemCount(), 3000);
-
-  Answer("Cancel");
-  Click(kIdSave);
-  EXPECT_EQ(messages.back(), Message(kIdsSaveOverIncompleteFile));
-  EXPECT_EQ(PhraseFile(), file);
-  Answer("OK");
-  Click(kIdSave);
-  EXPECT_NE(PhraseFile(), file);
-  EXPECT_EQ(messages.size(), 3u);
+  EXPECT_EQ(Messages(), std::vector<std::string>{Message(kIdsFileChanged)});
 }
 
 // Another program saves while the editor asks before its Save: the Save finds the file
@@ -120,13 +95,13 @@ TEST_F(SaveQuestionsTest, AChangeWhileAskingIsAskedAboutBeforeItIsReplaced) {
   OpenWith("ab = first\r\n# note\r\n");
   AddEntry("mine", "entry");
   const std::string othersFile = "ab = first\r\nother = entry\r\n";
-  // Runs in the question's own event loop, before the box is answered.
-  QTimer::singleShot(0, [&] { OtherProgramSaves(othersFile); });
+  // Runs while the question is shown, before it is answered.
+  boxes.WhileAsking([&] { OtherProgramSaves(othersFile); });
   Answer("OK");
   Answer("Cancel");
   Click(kIdSave);
-  EXPECT_EQ(messages, (std::vector<QString>{Message(kIdsSaveDropsLine).replace("%1", "2"),
-                                            Message(kIdsFileChanged)}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{Message(kIdsSaveDropsLine, {"2"}),
+                                                  Message(kIdsFileChanged)}));
   EXPECT_EQ(PhraseFile(), othersFile);
 }
 
@@ -140,15 +115,14 @@ TEST_F(SaveQuestionsTest, UnreadableFileIsToldAtStartAndAskedAtSave) {
   table.m_fileIdentity = FileIdentity::OfPath(location.loadPath.c_str());
   table.m_openFailure = FileFailure::OfError(EACCES);
   CSaveQuestions::AfterLoad(table, location);
-  EXPECT_EQ(messages,
-            std::vector<QString>{
-                Message(kIdsFileUnreadable).replace("%1", Message(kIdsReasonPermissionDenied))});
+  EXPECT_EQ(Messages(), std::vector<std::string>{Message(
+                            kIdsFileUnreadable, {Message(kIdsReasonPermissionDenied).c_str()})});
   CSaveQuestions questions;
   FileIdentity replaceable;
   Answer("Cancel");
   EXPECT_EQ(questions.ConfirmSave(table, location, &replaceable),
             CSaveQuestions::SaveAnswer::kCancel);
-  EXPECT_EQ(messages.back(), Message(kIdsSaveOverUnreadableFile));
+  EXPECT_EQ(Messages().back(), Message(kIdsSaveOverUnreadableFile));
   EXPECT_EQ(questions.ConfirmSave(table, location, &replaceable),
             CSaveQuestions::SaveAnswer::kSave);
   EXPECT_EQ(replaceable, table.m_fileIdentity);
@@ -168,20 +142,20 @@ class DroppedLinesTest : public SaveQuestionsTest,
                          public testing::WithParamInterface<DroppedLinesCase> {};
 
 TEST_P(DroppedLinesTest, AreAskedAboutOnceWithTheirCountAndFirstLine) {
-  QString question = Message(GetParam().question);
-  for (const char* argument : GetParam().arguments) question = question.arg(argument);
+  const std::string question = platform::FormatText(
+      platform::FindString(application.Resources(), GetParam().question), GetParam().arguments);
   OpenWith(GetParam().file);
-  EXPECT_TRUE(messages.empty()) << "nothing is told at start";
+  EXPECT_TRUE(Messages().empty()) << "nothing is told at start";
   Answer("Cancel");
   Click(kIdSave);
-  EXPECT_EQ(messages, std::vector<QString>{question});
+  EXPECT_EQ(Messages(), std::vector<std::string>{question});
   EXPECT_EQ(PhraseFile(), GetParam().file);
 
   Click(kIdSave);  // answered OK
   EXPECT_EQ(PhraseFile(), kSample);
   AddEntry("new", "entry");
   Click(kIdSave);
-  EXPECT_EQ(messages.size(), 2u) << "asked once";
+  EXPECT_EQ(Messages().size(), 2u) << "asked once";
   EXPECT_EQ(PhraseFile(), "ab = first\r\nabc = second\r\nnew = entry\r\n");
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QTemporaryDir>
+#include <filesystem>
+#include <random>
 #include <string>
+#include <system_error>
 
 #include "platform/application.h"
 #include "res/tarnel_resources.h"
@@ -11,12 +13,27 @@
 class TestApplication : public platform::Application {
  public:
   explicit TestApplication(const platform::ResourceBundle& resources = TarnelResources())
-      : platform::Application(resources) {}
+      : platform::Application(resources), m_directory(MakeDirectory()) {}
+  ~TestApplication() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_directory, ignored);
+  }
 
   std::string ExecutableDirectory() const override { return Directory(); }
-  std::string Directory() const { return m_directory.path().toStdString(); }
+  std::string Directory() const { return m_directory.generic_string(); }
   std::string PhraseFilePath() const { return Directory() + "/userdef.txt"; }
 
  private:
-  QTemporaryDir m_directory;
+  // A directory of the system's temporary one that no other test, in this process or a
+  // test program running beside it, has.
+  static std::filesystem::path MakeDirectory() {
+    std::random_device random;
+    for (;;) {
+      const std::filesystem::path path =
+          std::filesystem::temp_directory_path() / ("tarnel-ui-" + std::to_string(random()));
+      if (std::filesystem::create_directory(path)) return path;
+    }
+  }
+
+  std::filesystem::path m_directory;
 };
