@@ -20,9 +20,12 @@ set(icon_pictures ${PROJECT_SOURCE_DIR}/res/icons/tarnel-32.png
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${icon_pictures} ${PROJECT_SOURCE_DIR}/tools/ico-from-png)
 execute_process(
-  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/ico-from-png ${TARNEL_WINDOWS_ICON}
-          ${icon_pictures}
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/ico-from-png
+          ${TARNEL_WINDOWS_ICON}.new ${icon_pictures}
   COMMAND_ERROR_IS_FATAL ANY)
+# Rewritten only when it changed, so that configuring again relinks nothing.
+file(COPY_FILE ${TARNEL_WINDOWS_ICON}.new ${TARNEL_WINDOWS_ICON} ONLY_IF_DIFFERENT)
+file(REMOVE ${TARNEL_WINDOWS_ICON}.new)
 
 # tarnel_add_windows_resources(TARGET DESCRIPTION): gives the program TARGET, named after the
 # target, its manifest, the icon and a version resource that describes it as DESCRIPTION.
