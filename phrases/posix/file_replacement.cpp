@@ -58,7 +58,7 @@ CFileReplacement::~CFileReplacement() {
   if (m_route == Route::kInPlace && m_targetChanged) RestoreFromCopy();
   // The temporary files are removed while their directories are still open.
   m_newFile.Remove();
-  m_copy.Remove();
+  RemoveCopy();
   if (m_copyDirectory >= 0 && m_copyDirectory != m_directory) close(m_copyDirectory);
   if (m_target >= 0) close(m_target);
   // Lets go of the lock too.
@@ -191,6 +191,11 @@ bool CFileReplacement::CreateCopy() {
       m_copy.Remove();
       return false;
     }
+    // Without the note, a Save through this name that is killed would go unnoticed through a
+    // name in another directory; but the note only helps, and the Save goes on without one.
+    if (!places[place].inUserCache && m_attributes.LinkCount() > 1) {
+      m_copyNote.Write(m_copyDirectory, m_copy.Name());
+    }
     return true;
   }
   return Fail(refused);
@@ -231,7 +236,7 @@ bool CFileReplacement::CommitInPlace() {
   m_targetChanged = false;
   m_writtenIdentity = IdentityOf(m_target);
   // A copy that cannot be removed only costs room: the new contents are in place and synced.
-  m_copy.Remove();
+  RemoveCopy();
   return true;
 }
 
@@ -244,12 +249,19 @@ void CFileReplacement::RestoreFromCopy() {
   m_targetChanged = false;
   if (ftruncate(m_target, 0) == 0 && CopyContents(m_copy.Descriptor(), m_target) &&
       fsync(m_target) == 0) {
-    m_copy.Remove();
+    RemoveCopy();
     return;
   }
-  // The user must be told where the old contents are.
+  // The user must be told where the old contents are, and so must a Load through another name.
   m_keptCopyPath = m_copyDirectoryPath + (m_copyDirectoryPath == "/" ? "" : "/") + m_copy.Name();
   m_copy.Keep();
+  m_copyNote.Keep();
+}
+
+void CFileReplacement::RemoveCopy() {
+  // The copy first: a note left without its copy leads nowhere and is passed over.
+  m_copy.Remove();
+  m_copyNote.Remove();
 }
 
 bool CFileReplacement::SyncDirectory(int directory) {

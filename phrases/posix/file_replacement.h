@@ -7,6 +7,7 @@
 #include "phrases/descriptor_writer.h"
 #include "phrases/file_identity.h"
 #include "phrases/file_problem.h"
+#include "phrases/posix/copy_note.h"
 #include "phrases/posix/file_attributes.h"
 #include "phrases/posix/temporary_file.h"
 
@@ -66,6 +67,8 @@ class CFileReplacement {
   bool CopyContents(int from, int to);
   // Puts the copy's contents back into the target; keeps the copy when that fails.
   void RestoreFromCopy();
+  // Removes the copy and its note, if they are still there.
+  void RemoveCopy();
   // The permission bits a new file is created with: never more than the owner's read and
   // write, nor more than the old file's.
   mode_t CreationMode() const;
@@ -86,6 +89,7 @@ class CFileReplacement {
   // In place: the old contents, in the directory m_copyDirectory (m_directory, or a
   // descriptor of its own) at m_copyDirectoryPath.
   CTemporaryFile m_copy;
+  CCopyNote m_copyNote;  // for a file with several names, whose other names look in the cache
   int m_copyDirectory = -1;
   std::string m_copyDirectoryPath;
   CDescriptorWriter m_writer;

@@ -11,8 +11,6 @@
 
 namespace {
 
-// Not hidden: should a copy be kept, the user must find it.
-constexpr char kCopyPrefix[] = "tarnel-old-contents-";
 constexpr char kApplicationDirectory[] = "org.tarnel.TarnelDemo";
 constexpr mode_t kPrivateDirectoryMode = 0700;
 
@@ -32,28 +30,39 @@ std::string UserCacheDirectory() {
 
 }  // namespace
 
-std::vector<OldContentsCopyPlace> OldContentsCopyPlaces(const std::string& targetPath, dev_t device,
-                                                        ino_t inode) {
+std::string UserCacheCopyDirectory() {
+  const std::string cache = UserCacheDirectory();
+  return cache.empty() ? cache : cache + "/" + kApplicationDirectory;
+}
+
+std::string OldContentsCopyPrefix(dev_t device, ino_t inode) {
   // The device and inode tell whose copy it is, wherever it lies: beside the file, where other
   // phrase files may have theirs, and in the cache, where the copies of every file meet. An
   // in-place Save keeps the file's inode, so they still lead to it once the Save is over.
   char prefix[96];
-  std::snprintf(prefix, sizeof(prefix), "%s%llx-%llx-", kCopyPrefix,
+  std::snprintf(prefix, sizeof(prefix), "%s%llx-%llx-", kOldContentsCopyPrefix,
                 static_cast<unsigned long long>(device), static_cast<unsigned long long>(inode));
+  return prefix;
+}
+
+std::vector<OldContentsCopyPlace> OldContentsCopyPlaces(const std::string& targetPath, dev_t device,
+                                                        ino_t inode) {
+  const std::string prefix = OldContentsCopyPrefix(device, inode);
   const std::string::size_type separator = targetPath.rfind('/');
   std::vector<OldContentsCopyPlace> places;
   places.push_back({separator == std::string::npos ? "."
                     : separator == 0               ? "/"
                                                    : targetPath.substr(0, separator),
                     prefix});
-  const std::string cache = UserCacheDirectory();
-  if (!cache.empty()) places.push_back({cache + "/" + kApplicationDirectory, prefix});
+  const std::string cache = UserCacheCopyDirectory();
+  if (!cache.empty()) places.push_back({cache, prefix, true});
   return places;
 }
 
-int OpenPrivateDirectory(const std::string& directory) {
+int OpenPrivateDirectory(const std::string& directory, Missing missing) {
   // Every missing level is made private to the user, as the per-user directories are.
-  for (std::string::size_type end = directory.find('/', 1);; end = directory.find('/', end + 1)) {
+  for (std::string::size_type end = directory.find('/', 1); missing == Missing::kCreate;
+       end = directory.find('/', end + 1)) {
     const std::string level = directory.substr(0, end);
     if (mkdir(level.c_str(), kPrivateDirectoryMode) != 0 && errno != EEXIST) return -1;
     if (end == std::string::npos) break;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "phrases/descriptor_writer.h"
+#include "phrases/posix/copy_note.h"
 #include "phrases/posix/old_contents_copy.h"
 #include "phrases/posix/save_lock.h"
 #include "phrases/posix/symbolic_links.h"
@@ -45,24 +46,59 @@ std::string InDirectory(const std::string& directory, const char* name) {
   return directory + (directory == "/" ? "" : "/") + name;
 }
 
-// The copies left in `place`, added to `copies`.
-void AddCopiesIn(const OldContentsCopyPlace& place, std::vector<UnfinishedSaveCopy>* copies) {
-  DIR* entries = opendir(place.directory.c_str());
-  if (entries == nullptr) return;
-  while (const dirent* entry = readdir(entries)) {
-    if (!IsCopyName(entry->d_name, place.namePrefix)) continue;
-    const int copy =
-        openat(dirfd(entries), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (copy < 0) continue;
+// The copies found so far, each once however many ways lead to it.
+class CFoundCopies {
+ public:
+  // Adds the copy open as `copy` (which it closes) at `path`, when it is a regular file that
+  // no running Save holds and, with `ownOnly`, one of the user's own.
+  void Add(int copy, std::string path, bool ownOnly = false) {
+    if (copy < 0) return;
     struct stat status;
-    if (fstat(copy, &status) == 0 && S_ISREG(status.st_mode) && !IsHeldByASave(copy)) {
-      copies->push_back({InDirectory(place.directory, entry->d_name), status.st_size,
-                         status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec});
+    if (fstat(copy, &status) == 0 && S_ISREG(status.st_mode) &&
+        (!ownOnly || status.st_uid == geteuid()) && !IsHeldByASave(copy) &&
+        std::none_of(m_files.begin(), m_files.end(), [&](const struct stat& found) {
+          return found.st_dev == status.st_dev && found.st_ino == status.st_ino;
+        })) {
+      m_files.push_back(status);
+      m_copies.push_back({std::move(path), status.st_size,
+                          status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec});
     }
     close(copy);
   }
-  closedir(entries);
-}
+
+  // The copies in `place` whose names begin with its prefix.
+  void AddFrom(const OldContentsCopyPlace& place) {
+    const int directory = place.inUserCache
+                              ? OpenPrivateDirectory(place.directory, Missing::kLeave)
+                              : open(place.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) return;
+    DIR* entries = fdopendir(directory);
+    if (entries == nullptr) {
+      close(directory);
+      return;
+    }
+    while (const dirent* entry = readdir(entries)) {
+      if (!IsCopyName(entry->d_name, place.namePrefix)) continue;
+      Add(openat(dirfd(entries), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC),
+          InDirectory(place.directory, entry->d_name));
+    }
+    closedir(entries);
+  }
+
+  // The copies found, newest first.
+  std::vector<UnfinishedSaveCopy> Newest() {
+    std::sort(m_copies.begin(), m_copies.end(), [](const auto& one, const auto& other) {
+      return one.modifiedNanoseconds != other.modifiedNanoseconds
+                 ? one.modifiedNanoseconds > other.modifiedNanoseconds
+                 : one.path < other.path;
+    });
+    return std::move(m_copies);
+  }
+
+ private:
+  std::vector<struct stat> m_files;
+  std::vector<UnfinishedSaveCopy> m_copies;
+};
 
 // The directory part of `path`, "." for a bare name.
 std::string DirectoryOf(const char* path) {
@@ -131,6 +167,7 @@ FileFailure RestoreUnderLock(const SavedFile& target, const std::string& copyPat
     // The old contents are in the file and on disk; a copy that cannot be removed is found
     // again by the next Load and puts back the same bytes.
     if (unlink(copyPath.c_str()) == 0) SyncDirectoryOf(copyPath.c_str());
+    RemoveNoteOfCopy(copyPath);
   }
   if (copy >= 0) close(copy);
   close(file);
@@ -142,17 +179,18 @@ FileFailure RestoreUnderLock(const SavedFile& target, const std::string& copyPat
 std::vector<UnfinishedSaveCopy> FindUnfinishedSaveCopies(const char* path) {
   SavedFile file;
   if (FindSavedFile(path, &file).problem != FileProblem::kNone) return {};
-  std::vector<UnfinishedSaveCopy> copies;
-  for (const OldContentsCopyPlace& place :
-       OldContentsCopyPlaces(file.path, file.status.st_dev, file.status.st_ino)) {
-    AddCopiesIn(place, &copies);
+  CFoundCopies found;
+  const std::vector<OldContentsCopyPlace> places =
+      OldContentsCopyPlaces(file.path, file.status.st_dev, file.status.st_ino);
+  for (const OldContentsCopyPlace& place : places) found.AddFrom(place);
+  // A Save through a name in another directory left its copy there, and a note of it in the
+  // user's cache; the copy must be the user's own, as the note is.
+  for (std::string& noted : NotedCopyPaths(file.status.st_dev, file.status.st_ino)) {
+    if (!IsCopyName(noted.c_str() + noted.rfind('/') + 1, places.front().namePrefix)) continue;
+    const int copy = open(noted.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    found.Add(copy, std::move(noted), true);
   }
-  std::sort(copies.begin(), copies.end(), [](const auto& one, const auto& other) {
-    return one.modifiedNanoseconds != other.modifiedNanoseconds
-               ? one.modifiedNanoseconds > other.modifiedNanoseconds
-               : one.path < other.path;
-  });
-  return copies;
+  return found.Newest();
 }
 
 FileFailure RestoreUnfinishedSaveCopy(const char* path, const std::string& copyPath) {

@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "phrases/phrase_table.h"
@@ -12,31 +14,60 @@
 
 namespace {
 
-using UnfinishedSaveTest = ToolTest;
-
 const std::string kOld = "old = 1\r\nolder = 2\r\n";
 
-// The path, as the commands name it, of the one copy of old contents in the directory.
-std::string OnlyCopyIn(const std::string& directory) {
+// The path of the one copy of old contents in the directory, as `shownAs` and its name.
+std::string OnlyCopyIn(const std::string& directory, const std::string& shownAs) {
   std::string copy;
   DIR* entries = opendir(directory.c_str());
   while (const dirent* entry = entries != nullptr ? readdir(entries) : nullptr) {
     const std::string name = entry->d_name;
-    if (name.rfind("tarnel-old-contents-", 0) == 0) copy = copy.empty() ? "./" + name : "several";
+    if (name.rfind("tarnel-old-contents-", 0) == 0)
+      copy = copy.empty() ? shownAs + name : "several";
   }
   if (entries != nullptr) closedir(entries);
   return copy;
 }
 
-TEST_F(UnfinishedSaveTest, IsToldAskedAboutAndPutBack) {
+// The file has a second name, beside it or in another directory; the Save killed is one
+// through that name, and the commands are given the first.
+class UnfinishedSaveTest : public ToolTest, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    ToolTest::SetUp();
+    setenv("XDG_CACHE_HOME", m_cache.path().c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("XDG_CACHE_HOME");
+    ToolTest::TearDown();
+  }
+
+  bool InAnotherDirectory() const { return GetParam(); }
+  std::string SecondDirectory() const {
+    return InAnotherDirectory() ? m_elsewhere.path() : m_directory.path();
+  }
+  // The second name's directory as the commands show a path in it.
+  std::string SecondDirectoryShown() const {
+    if (!InAnotherDirectory()) return "./";
+    char directory[PATH_MAX];
+    return realpath(m_elsewhere.path().c_str(), directory) != nullptr ? directory + std::string("/")
+                                                                      : "?";
+  }
+
+  TemporaryDirectory m_cache;
+  TemporaryDirectory m_elsewhere;
+};
+
+TEST_P(UnfinishedSaveTest, IsToldAskedAboutAndPutBack) {
   WriteFile("userdef.txt", kOld);
-  ASSERT_EQ(link(m_directory.File("userdef.txt").c_str(), m_directory.File("second").c_str()), 0);
+  const std::string second = SecondDirectory() + "/second";
+  ASSERT_EQ(link(m_directory.File("userdef.txt").c_str(), second.c_str()), 0);
   CPhraseTable table;
   AddGenerated(table, 70000);
-  ASSERT_EQ(KillSaveWhileWritingInPlace(table, "userdef.txt"), "killed");
+  ASSERT_EQ(KillSaveWhileWritingInPlace(table, second), "killed");
   const std::string cut = ReadFile("userdef.txt");
-  const std::string copy = OnlyCopyIn(m_directory.path());
-  ASSERT_EQ(copy.rfind("./tarnel-old-contents-", 0), 0u) << copy;
+  const std::string copy = OnlyCopyIn(SecondDirectory(), SecondDirectoryShown());
+  ASSERT_EQ(copy.rfind(SecondDirectoryShown() + "tarnel-old-contents-", 0), 0u) << copy;
   const std::string left =
       "a Save that did not finish left the file's earlier contents in " + copy + " (20 bytes)";
 
@@ -74,8 +105,8 @@ TEST_F(UnfinishedSaveTest, IsToldAskedAboutAndPutBack) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(ReadFile("userdef.txt"), kOld);
-  EXPECT_EQ(ReadFile("second"), kOld) << "put back in place, for every name";
-  EXPECT_EQ(OnlyCopyIn(m_directory.path()), "");
+  EXPECT_EQ(ReadFileBytes(second), kOld) << "put back in place, for every name";
+  EXPECT_EQ(OnlyCopyIn(SecondDirectory(), ""), "");
 
   result = RunTool({"check", "--file", "userdef.txt"});
   EXPECT_EQ(result.status, 0) << result.out;
@@ -85,5 +116,10 @@ TEST_F(UnfinishedSaveTest, IsToldAskedAboutAndPutBack) {
   result = RunTool({"add", "--file", "userdef.txt", "new", "entry"});
   EXPECT_EQ(result.status, 0) << result.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(SecondName, UnfinishedSaveTest, testing::Values(false, true),
+                         [](const auto& info) {
+                           return info.param ? "InAnotherDirectory" : "BesideIt";
+                         });
 
 }  // namespace

@@ -407,7 +407,8 @@ INSTANTIATE_TEST_SUITE_P(
                     InPlaceFaultCase{"Truncating", FaultyCall::kFtruncate, 1, EIO},
                     InPlaceFaultCase{"WritingTheNewContents", FaultyCall::kPwrite, 2, ENOSPC},
                     InPlaceFaultCase{"FlushingTheNewContents", FaultyCall::kPwrite, 3, ENOSPC},
-                    InPlaceFaultCase{"FsyncOfTheNewContents", FaultyCall::kFsync, 3, EIO}),
+                    // After the copy's note and the cache directory.
+                    InPlaceFaultCase{"FsyncOfTheNewContents", FaultyCall::kFsync, 5, EIO}),
     CaseName());
 
 struct RestoreFaultCase : NamedCase {
@@ -444,7 +445,7 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreFaultCase{"Truncating", FaultyCall::kFtruncate, 1, "the old bytes"},
         RestoreFaultCase{"WritingTheNewContents", FaultyCall::kPwrite, 2, "other bytes"},
         // Put back but not known to be on disk, so the copy is kept as well.
-        RestoreFaultCase{"FsyncOfTheNewContents", FaultyCall::kFsync, 3, "the old bytes"}),
+        RestoreFaultCase{"FsyncOfTheNewContents", FaultyCall::kFsync, 5, "the old bytes"}),
     CaseName());
 
 struct KillCase : NamedCase {

@@ -4,15 +4,20 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "save_fixture.h"
 #include "save_in_child.h"
 #include "test_files.h"
+#include "tests/named_case.h"
 
 namespace {
 
@@ -25,7 +30,46 @@ class UnfinishedSave : public SaveTest {
     ASSERT_EQ(KillSaveWhileWritingInPlace(m_table, Target()), "killed");
   }
   std::string Second() const { return m_directory.File("second.txt"); }
+
+  // The old file with a second name in another directory, and a Save through that name
+  // killed midway; the copy stands there, beside the other name, and not beside Target().
+  void KillSaveThroughANameElsewhere() {
+    WriteFileBytes(Target(), kOldBytes);
+    ASSERT_EQ(link(Target().c_str(), Elsewhere().c_str()), 0);
+    ASSERT_EQ(KillSaveWhileWritingInPlace(m_table, Elsewhere()), "killed");
+    ASSERT_EQ(NamesIn(m_elsewhere.path()), OfTarget("COPY userdef.txt"));
+    ASSERT_EQ(NamesIn(m_directory.path()), "userdef.txt");
+  }
+  std::string Elsewhere() const { return m_elsewhere.File("userdef.txt"); }
+  // The path of the one copy beside Elsewhere(), its directory without links.
+  std::string CopyElsewhere() const {
+    char directory[PATH_MAX];
+    if (realpath(m_elsewhere.path().c_str(), directory) == nullptr) return Failure("realpath");
+    for (const std::string& name : ListDirectory(m_elsewhere.path())) {
+      if (name != "userdef.txt") return std::string(directory) + "/" + name;
+    }
+    return "no copy";
+  }
+  // The path of the one note of a copy in the user's cache.
+  std::string NoteInCache() const {
+    const std::string directory = m_cache.File("org.tarnel.TarnelDemo");
+    for (const std::string& name : ListDirectory(directory)) {
+      if (name.rfind("tarnel-copy-note-", 0) == 0) return directory + "/" + name;
+    }
+    return "no note";
+  }
+
+  TemporaryDirectory m_elsewhere;
 };
+
+bool RunningAsRoot() {
+  return geteuid() == 0;
+}
+
+uid_t Nobody() {
+  const passwd* nobody = getpwnam("nobody");
+  return nobody != nullptr ? nobody->pw_uid : 65534;
+}
 
 TEST_F(UnfinishedSave, AKilledSaveIsFoundAndPutBackForEveryName) {
   KillSaveOfFileWithTwoNames();
@@ -118,5 +162,92 @@ TEST_F(UnfinishedSave, ACopyInTheUsersCacheIsFound) {
   EXPECT_EQ(ReadFileBytes(Target()), kOldBytes);
   EXPECT_EQ(NamesIn(directory), "");
 }
+
+// A Save through a name in another directory leaves its copy there, which a Load through this
+// name would not look at; a note in the user's cache leads it there, until the copy is gone.
+TEST_F(UnfinishedSave, ACopyBesideANameInAnotherDirectoryIsFoundThroughEveryName) {
+  KillSaveThroughANameElsewhere();
+  const std::string copy = CopyElsewhere();
+  for (const std::string& name : {Target(), Elsewhere()}) {
+    const std::vector<UnfinishedSaveCopy> found = FindUnfinishedSaveCopies(name.c_str());
+    ASSERT_EQ(found.size(), 1u) << name;
+    EXPECT_EQ(found[0].size, static_cast<int64_t>(kOldBytes.size())) << name;
+  }
+  ASSERT_EQ(FindUnfinishedSaveCopies(Target().c_str())[0].path, copy);
+
+  EXPECT_EQ(RestoreUnfinishedSaveCopy(Target().c_str(), copy), FileFailure{});
+  EXPECT_EQ(ReadFileBytes(Elsewhere()), kOldBytes);
+  EXPECT_EQ(NamesIn(m_elsewhere.path()), "userdef.txt");
+  EXPECT_EQ(CacheCopies(), "") << "the note goes with its copy";
+  EXPECT_TRUE(FindUnfinishedSaveCopies(Target().c_str()).empty());
+  // A Save that finishes leaves no note behind either.
+  ASSERT_EQ(m_table.Save(Elsewhere().c_str()), 1);
+  EXPECT_EQ(CacheCopies(), "");
+  EXPECT_EQ(ReadFileBytes(Target()), m_newBytes);
+}
+
+struct PlantedNoteCase : NamedCase {
+  bool needsRoot;
+  // Changes what the killed Save left, given the note's and the copy's paths and the cache
+  // directory's; false when it could not.
+  std::function<bool(const std::string& note, const std::string& copy, const std::string& cache)>
+      plant;
+};
+
+class UnfinishedSaveNotes : public UnfinishedSave,
+                            public testing::WithParamInterface<PlantedNoteCase> {};
+
+// A note leads a Load to bytes that a restore writes into the phrase file: only a note and a
+// copy that the user alone can have made count, in a cache directory of the user's own.
+TEST_P(UnfinishedSaveNotes, ThatAnotherUserCouldHaveMadeLeadNowhere) {
+  if (GetParam().needsRoot && !RunningAsRoot()) GTEST_SKIP() << "giving files away needs root";
+  KillSaveThroughANameElsewhere();
+  ASSERT_EQ(FindUnfinishedSaveCopies(Target().c_str()).size(), 1u) << "found before the change";
+  ASSERT_TRUE(
+      GetParam().plant(NoteInCache(), CopyElsewhere(), m_cache.File("org.tarnel.TarnelDemo")));
+  EXPECT_TRUE(FindUnfinishedSaveCopies(Target().c_str()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planted, UnfinishedSaveNotes,
+    testing::Values(
+        PlantedNoteCase{
+            "NoteWritableByOthers", false,
+            [](const std::string& note, auto&, auto&) { return chmod(note.c_str(), 0622) == 0; }},
+        PlantedNoteCase{"NoteIsALink", false,
+                        [](const std::string& note, auto&, const std::string& cache) {
+                          const std::string real = cache + "/../planted";
+                          return rename(note.c_str(), real.c_str()) == 0 &&
+                                 symlink(real.c_str(), note.c_str()) == 0;
+                        }},
+        // The note's own name says which copy it is for.
+        PlantedNoteCase{"NoteNamesAnotherFile", false,
+                        [](const std::string& note, const std::string& copy, auto&) {
+                          const std::string other =
+                              copy.substr(0, copy.rfind('/')) + "/userdef.txt";
+                          WriteFileBytes(note, other);
+                          return ReadFileBytes(note) == other;
+                        }},
+        PlantedNoteCase{"CopyIsALink", false,
+                        [](auto&, const std::string& copy, auto&) {
+                          return rename(copy.c_str(), (copy + "-real").c_str()) == 0 &&
+                                 symlink((copy + "-real").c_str(), copy.c_str()) == 0;
+                        }},
+        PlantedNoteCase{"CopyOfAnotherUser", true,
+                        [](auto&, const std::string& copy, auto&) {
+                          return chown(copy.c_str(), Nobody(), static_cast<gid_t>(-1)) == 0;
+                        }},
+        PlantedNoteCase{
+            "CacheOpenToOthers", false,
+            [](auto&, auto&, const std::string& cache) { return chmod(cache.c_str(), 0755) == 0; }},
+        PlantedNoteCase{"NoteOfAnotherUser", true,
+                        [](const std::string& note, auto&, auto&) {
+                          return chown(note.c_str(), Nobody(), static_cast<gid_t>(-1)) == 0;
+                        }},
+        PlantedNoteCase{"CacheOfAnotherUser", true,
+                        [](auto&, auto&, const std::string& cache) {
+                          return chown(cache.c_str(), Nobody(), static_cast<gid_t>(-1)) == 0;
+                        }}),
+    CaseName());
 
 }  // namespace

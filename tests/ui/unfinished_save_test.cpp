@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <string>
 
 #include "phrases/phrase_table.h"
@@ -15,32 +16,42 @@ namespace {
 
 constexpr char kSample[] = "ab = first\r\nabc = second\r\n";
 
-class UnfinishedSaveTest : public MainDialogTest {
+// The sample file has a second name, beside it or in another directory (the parameter), and
+// the Save killed is one through that name.
+class UnfinishedSaveTest : public MainDialogTest, public testing::WithParamInterface<bool> {
  protected:
-  // The sample file with a second name, and a Save of a large list over it killed midway.
+  UnfinishedSaveTest() { qputenv("XDG_CACHE_HOME", m_cache.path().toLocal8Bit()); }
+  ~UnfinishedSaveTest() override { qunsetenv("XDG_CACHE_HOME"); }
+
+  // The sample file with its second name, and a Save of a large list over it killed midway.
   void KillSaveOfTheSample() {
     std::ofstream(application.PhraseFilePath(), std::ios::binary) << kSample;
     ASSERT_EQ(link(application.PhraseFilePath().c_str(), Second().c_str()), 0);
     CPhraseTable table;
     AddGenerated(table, 70000);
-    ASSERT_EQ(KillSaveWhileWritingInPlace(table, application.PhraseFilePath()), "killed");
+    ASSERT_EQ(KillSaveWhileWritingInPlace(table, Second()), "killed");
     m_cut = PhraseFile();
-    const QStringList copies =
-        QDir(QString::fromStdString(application.Directory())).entryList({"tarnel-old-contents-*"});
+    const QDir directory(SecondDirectory());
+    const QStringList copies = directory.entryList({"tarnel-old-contents-*"});
     ASSERT_EQ(copies.size(), 1);
-    m_copy = QString::fromStdString(application.Directory()) + "/" + copies[0];
+    m_copy = (GetParam() ? directory.canonicalPath() : SecondDirectory()) + "/" + copies[0];
   }
-  std::string Second() const { return application.Directory() + "/second.txt"; }
+  QString SecondDirectory() const {
+    return GetParam() ? m_elsewhere.path() : QString::fromStdString(application.Directory());
+  }
+  std::string Second() const { return (SecondDirectory() + "/second.txt").toStdString(); }
   std::string SecondFile() const {
     std::ifstream file(Second(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
   }
 
+  QTemporaryDir m_cache;
+  QTemporaryDir m_elsewhere;
   std::string m_cut;  // what the killed Save left in the file
   QString m_copy;     // the path of the copy of the old contents
 };
 
-TEST_F(UnfinishedSaveTest, TheCopyIsNamedAtStartAndPutBackForEveryName) {
+TEST_P(UnfinishedSaveTest, TheCopyIsNamedAtStartAndPutBackForEveryName) {
   KillSaveOfTheSample();
   Answer("Put Back");
   Open();
@@ -54,7 +65,7 @@ TEST_F(UnfinishedSaveTest, TheCopyIsNamedAtStartAndPutBackForEveryName) {
 
 // Not Now, and Enter or Escape, which choose it, leave the cut file; every Save then asks
 // first, and one that goes ahead leaves the copy where it is.
-TEST_F(UnfinishedSaveTest, NotNowLeavesTheFileAndASaveAsksFirst) {
+TEST_P(UnfinishedSaveTest, NotNowLeavesTheFileAndASaveAsksFirst) {
   KillSaveOfTheSample();
   boxes.AnswerByKey(Qt::Key_Return);
   Open();
@@ -76,5 +87,10 @@ TEST_F(UnfinishedSaveTest, NotNowLeavesTheFileAndASaveAsksFirst) {
   EXPECT_EQ(SecondFile(), PhraseFile());
   EXPECT_TRUE(QFile::exists(m_copy));
 }
+
+INSTANTIATE_TEST_SUITE_P(SecondName, UnfinishedSaveTest, testing::Values(false, true),
+                         [](const auto& info) {
+                           return info.param ? "InAnotherDirectory" : "BesideIt";
+                         });
 
 }  // namespace
