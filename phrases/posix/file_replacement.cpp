@@ -104,7 +104,7 @@ bool CFileReplacement::Begin(const char* path, const FileIdentity* expected) {
   // written: permission bits, ACLs, immutable files and read-only mounts all answer here.
   m_target = openat(m_directory, m_name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (m_target < 0 && errno == EISDIR) return Fail(FileFailure{FileProblem::kNotARegularFile, 0});
-  if (m_target < 0 && errno != ENOENT) return Fail(FileProblem::kFileReadOnly);
+  if (m_target < 0 && errno != ENOENT) return Fail(WriteRefusal(m_directory, m_name, errno));
   if (m_target >= 0) {
     struct stat status;
     if (fstat(m_target, &status) != 0) return Fail();

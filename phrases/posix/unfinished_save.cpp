@@ -13,6 +13,7 @@
 
 #include "phrases/descriptor_writer.h"
 #include "phrases/posix/copy_note.h"
+#include "phrases/posix/file_status.h"
 #include "phrases/posix/old_contents_copy.h"
 #include "phrases/posix/save_lock.h"
 #include "phrases/posix/symbolic_links.h"
@@ -142,7 +143,7 @@ FileFailure RestoreUnderLock(const SavedFile& target, const std::string& copyPat
     return {FileProblem::kChangedByAnotherProgram, 0};
   }
   const int file = open(target.path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  if (file < 0) return FileFailure::OfError(errno, FileProblem::kFileReadOnly);
+  if (file < 0) return WriteRefusal(AT_FDCWD, target.path, errno);
   struct stat status;
   // Another program may have put a file of its own in the name's place meanwhile.
   if (fstat(file, &status) != 0 || status.st_dev != target.status.st_dev ||

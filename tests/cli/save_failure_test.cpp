@@ -1,5 +1,6 @@
 // What a command that saves says when the phrase file cannot be read or saved, on the real
 // kernel: the reason in plain words, and the file on disk as it was.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -29,7 +30,9 @@ struct PermissionCase {
   std::string fileAfter;  // empty: no file
 };
 
-class SaveFailureTest : public ToolTest, public testing::WithParamInterface<PermissionCase> {
+// A Save that cannot keep its copy of the old contents beside the file keeps it in the user's
+// cache directory: here one of the test's own.
+class WithCacheOfItsOwn : public ToolTest {
  protected:
   void SetUp() override {
     ToolTest::SetUp();
@@ -42,6 +45,9 @@ class SaveFailureTest : public ToolTest, public testing::WithParamInterface<Perm
 
   TemporaryDirectory m_cache;
 };
+
+class SaveFailureTest : public WithCacheOfItsOwn,
+                        public testing::WithParamInterface<PermissionCase> {};
 
 // `add` as a user whom the permission bits bind (root without its override capabilities).
 TEST_P(SaveFailureTest, SaysWhy) {
@@ -95,6 +101,70 @@ INSTANTIATE_TEST_SUITE_P(
                        ""},
         // Written in place, its copy in the user's cache directory meanwhile.
         PermissionCase{"WritableFileInAReadOnlyDirectory", 0644, 0555, 0, "", kAdded}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct AnotherUsersFileCase {
+  const char* name;
+  mode_t fileBits;           // of a file of root's
+  bool directoryOfTheSaver;  // else a directory of root's, 0755
+  int status;
+  std::string err;
+  std::string fileAfter;
+};
+
+class AnotherUsersFileTest : public WithCacheOfItsOwn,
+                             public testing::WithParamInterface<AnotherUsersFileCase> {};
+
+// `add` as nobody on a file of root's: what stops the Save is said as it is, and a file that
+// nobody may write is told apart from one that only this user may not.
+TEST_P(AnotherUsersFileTest, SaysWhy) {
+  const AnotherUsersFileCase& row = GetParam();
+  const passwd* nobody = getpwnam("nobody");
+  if (geteuid() != 0 || nobody == nullptr) GTEST_SKIP() << "becoming another user needs root";
+  ASSERT_EQ(chmod(".", 0755), 0);
+  ASSERT_EQ(mkdir("place", 0755), 0);
+  if (row.directoryOfTheSaver) {
+    ASSERT_EQ(chown("place", nobody->pw_uid, nobody->pw_gid), 0);
+  }
+  WriteFile("place/userdef.txt", kFile);
+  ASSERT_EQ(chmod("place/userdef.txt", row.fileBits), 0);
+  ASSERT_EQ(chown(m_cache.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  const std::string report = RunInChild([&]() -> std::string {
+    if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) {
+      return "cannot become nobody";
+    }
+    const ToolResult result = RunTool({"add", "--file", "place/userdef.txt", "zz", "x"});
+    return std::to_string(result.status) + " " + result.err;
+  });
+  EXPECT_EQ(report, std::to_string(row.status) + " " + row.err);
+  EXPECT_EQ(ReadFile("place/userdef.txt"), row.fileAfter);
+  EXPECT_EQ(ListDirectory(m_directory.File("place")), std::vector<std::string>{"userdef.txt"});
+  const std::string copies = m_cache.File("org.tarnel.TarnelDemo");
+  if (access(copies.c_str(), F_OK) == 0) {
+    EXPECT_EQ(ListDirectory(copies), std::vector<std::string>{});
+  }
+}
+
+const std::string kInPlace = "tarnel-phrases: place/userdef.txt: ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kernel, AnotherUsersFileTest,
+    testing::Values(
+        // Root may write it, nobody may not: no read-only file.
+        AnotherUsersFileCase{"ReadableByAll", 0644, false, 2,
+                             kInPlace + "cannot be saved (permission denied); the file on disk "
+                                        "is as it was\n",
+                             kFile},
+        AnotherUsersFileCase{"ReadableByAllInTheSaversDirectory", 0644, true, 2,
+                             kInPlace + "cannot be saved (permission denied); the file on disk "
+                                        "is as it was\n",
+                             kFile},
+        AnotherUsersFileCase{"ReadOnly", 0444, false, 2,
+                             kInPlace + "cannot be saved (the file is read-only); the file on "
+                                        "disk is as it was\n",
+                             kFile},
+        // Written in place, its copy in the saver's cache meanwhile.
+        AnotherUsersFileCase{"WritableByAll", 0666, false, 0, "", kAdded}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Another user's link in a sticky directory open to all is neither read nor written through.

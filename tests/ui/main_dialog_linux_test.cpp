@@ -12,6 +12,7 @@
 #include <utility>
 
 #include <pwd.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,29 @@
 #include "tests/ui/main_dialog_fixture.h"
 
 namespace {
+
+// A file of root's that only root may write, saved by another user, is no read-only file: the
+// reason is that this user may not write it.
+TEST_F(MainDialogTest, AnotherUsersFileThatMayNotBeWrittenIsToldAsSuch) {
+  const passwd* nobody = getpwnam("nobody");
+  if (geteuid() != 0 || nobody == nullptr) GTEST_SKIP() << "acting as another user needs root";
+  ASSERT_EQ(chmod(application.Directory().c_str(), 0755), 0);
+  OpenWith(kSampleTable);
+  Type(kIdCompEdit, "new");
+  Type(kIdPhraseEdit, "entry");
+  Click(kIdAdd);
+  // The file system user is this thread's alone, and taking it back gives the capabilities
+  // back, so the editor's Save runs here as nobody as far as files go.
+  setfsuid(nobody->pw_uid);
+  const bool becameNobody = static_cast<uid_t>(setfsuid(static_cast<uid_t>(-1))) == nobody->pw_uid;
+  Click(kIdSave);
+  setfsuid(0);
+  ASSERT_TRUE(becameNobody);
+  EXPECT_EQ(messages,
+            std::vector<QString>{
+                Message(kIdsSaveFailedBecause).replace("%1", Message(kIdsReasonPermissionDenied))});
+  EXPECT_EQ(PhraseFile(), kSampleTable);
+}
 
 // The phrase file's name is a link that another user put in a sticky directory open to all:
 // it is neither read nor written through, and both are told with the reason.
