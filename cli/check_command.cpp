@@ -36,7 +36,7 @@ std::string FormOf(const FileCheckReport& report, const FileText& text,
          " sorts before the entry above it)";
 }
 
-std::string SummaryOf(const FileCheckReport& report) {
+std::string SummaryOf(const FileCheckReport& report, const FileText& text) {
   std::string summary = Count(report.lines, "line", "lines") + ", " +
                         Count(report.entries, "entry", "entries") + ", ";
   summary += report.droppedLines == 0
@@ -45,6 +45,10 @@ std::string SummaryOf(const FileCheckReport& report) {
   if (report.unreachableEntries > 0) {
     summary +=
         ", " + Count(report.unreachableEntries, "entry", "entries") + " the editor cannot select";
+  }
+  if (report.undecodablePhrases > 0) {
+    summary += ", " + Count(report.undecodablePhrases, "phrase", "phrases") + " not valid " +
+               text.EncodingName();
   }
   return summary;
 }
@@ -62,7 +66,7 @@ void PrintReport(const std::string& path, const FileCheckReport& report, const F
     WriteText(out, "\n");
   }
   WriteText(out, prefix + " " + FormOf(report, text, decision) + "\n");
-  WriteText(out, prefix + " " + SummaryOf(report) + "\n");
+  WriteText(out, prefix + " " + SummaryOf(report, text) + "\n");
 }
 
 int CheckFile(const std::string& path, const std::string& encoding, const ToolStreams& streams) {
@@ -84,7 +88,9 @@ int CheckFile(const std::string& path, const std::string& encoding, const ToolSt
   const FileText text(named ? *named : decision->encoding);
   const FileCheckReport report = CheckPhraseFile(bytes, text);
   PrintReport(path, report, text, decision, streams.out);
-  return report.droppedLines > 0 ? kExitProblemFound : kExitSuccess;
+  // Phrases that are no text are damage as much as lines that Load leaves out.
+  return report.droppedLines > 0 || report.undecodablePhrases > 0 ? kExitProblemFound
+                                                                  : kExitSuccess;
 }
 
 // Tells each copy that a Save of the file at `path` left when it did not finish.

@@ -115,6 +115,14 @@ class FileChecker {
       const size_t visible = nul == std::string_view::npos ? piece.size() : nul;
       entry.phrase = const_cast<char*>(piece.data() + visible - entry.phraseLen);
       m_taken.push_back({entry, m_report.lines});
+      if (!Decodes(std::string_view(entry.phrase, entry.phraseLen))) {
+        // Load keeps the bytes as they are, but the editor and the input method cannot show
+        // them as text: a stray byte, or a file in another encoding than the rest.
+        ++m_report.undecodablePhrases;
+        Report(std::string("the phrase has bytes that are not valid ") + m_text.EncodingName() +
+                   (isPiece ? "" : ": " + Shown(line)),
+               false, isPiece);
+      }
     }
     const std::string nulNote =
         nul == std::string_view::npos
@@ -226,6 +234,12 @@ class FileChecker {
 
   void Report(std::string message, bool drops, bool detail) {
     m_report.findings.push_back({m_report.lines, m_piecePrefix + message, drops, detail});
+  }
+
+  bool Decodes(std::string_view phrase) const {
+    std::string buffer;
+    std::string_view text;
+    return m_text.ToUtf8(phrase, &buffer, &text);
   }
 
   std::string Shown(std::string_view line) const {

@@ -18,13 +18,16 @@ struct CheckFinding {
 };
 
 // The phrase file as Load reads it: every line it does not turn into an entry and why, the
-// entries the editor cannot select, and the form of the file.
+// entries the editor cannot select, those whose phrase does not decode, and the form of the
+// file.
 struct FileCheckReport {
   std::vector<CheckFinding> findings;  // in line order
   int64_t lines = 0;
   int64_t entries = 0;       // as many as Load takes
   int64_t droppedLines = 0;  // lines that Load leaves out in whole or in part
   int64_t unreachableEntries = 0;
+  int64_t undecodablePhrases =
+      0;  // entries whose phrase has bytes that are no text of the encoding
   bool byteOrderMark = false;
   int64_t crLfEnds = 0;
   int64_t lfEnds = 0;

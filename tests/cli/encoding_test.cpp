@@ -180,6 +180,34 @@ TEST_F(EncodingTest, CheckTellsTheDecisionAndConvertWantsItClearCut) {
   }
 }
 
+// A phrase whose bytes are no text of the file's encoding is kept by Load as it is, but no one
+// can read it: check tells each with its line and finds the file damaged.
+TEST_F(EncodingTest, CheckTellsPhrasesThatDoNotDecode) {
+  const struct {
+    const char* name;
+    std::string file;
+    std::string findings;
+    std::string summary;
+  } cases[] = {
+      {"StrayByteInUtf8", Fixture("mixed-utf8.txt"),
+       "u.txt:20: the phrase has bytes that are not valid UTF-8: zz = caf\\xE9s\n",
+       "u.txt: 20 lines, 20 entries, no line the editor leaves out, 1 phrase not valid UTF-8\n"},
+      // "你" and a lead byte that a blank follows; the entry after it decodes again.
+      {"InvalidSequenceInGbk", Fixture("gbk.txt") + "zz = \xC4\xE3\x81 \r\nzzz = \xC4\xE3\r\n",
+       "u.txt:10: the phrase has bytes that are not valid GB18030: zz = \xE4\xBD\xA0\\x81 \n",
+       "u.txt: 11 lines, 11 entries, no line the editor leaves out, 1 phrase not valid GB18030\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("u.txt", c.file);
+    const ToolResult result = RunTool({"check", "--file", "u.txt"});
+    EXPECT_EQ(result.out.rfind(c.findings, 0), 0u) << result.out;
+    EXPECT_NE(result.out.find("(clear-cut)"), std::string::npos) << result.out;
+    EXPECT_TRUE(result.out.ends_with(c.summary)) << result.out;
+    EXPECT_EQ(result.status, 1);
+  }
+}
+
 // A file in UTF-16 is named, left alone by every command but convert --from utf-16, which
 // writes its text in the encoding asked for.
 TEST_F(EncodingTest, Utf16IsNamedAndConvertedOnlyWhenAskedFor) {
