@@ -30,23 +30,7 @@ struct PermissionCase {
   std::string fileAfter;  // empty: no file
 };
 
-// A Save that cannot keep its copy of the old contents beside the file keeps it in the user's
-// cache directory: here one of the test's own.
-class WithCacheOfItsOwn : public ToolTest {
- protected:
-  void SetUp() override {
-    ToolTest::SetUp();
-    setenv("XDG_CACHE_HOME", m_cache.path().c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("XDG_CACHE_HOME");
-    ToolTest::TearDown();
-  }
-
-  TemporaryDirectory m_cache;
-};
-
-class SaveFailureTest : public WithCacheOfItsOwn,
+class SaveFailureTest : public ToolTestWithCache,
                         public testing::WithParamInterface<PermissionCase> {};
 
 // `add` as a user whom the permission bits bind (root without its override capabilities).
@@ -112,7 +96,7 @@ struct AnotherUsersFileCase {
   std::string fileAfter;
 };
 
-class AnotherUsersFileTest : public WithCacheOfItsOwn,
+class AnotherUsersFileTest : public ToolTestWithCache,
                              public testing::WithParamInterface<AnotherUsersFileCase> {};
 
 // `add` as nobody on a file of root's: what stops the Save is said as it is, and a file that

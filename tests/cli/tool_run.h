@@ -60,3 +60,19 @@ class ToolTest : public testing::Test {
  private:
   std::string m_previousDirectory;
 };
+
+// The same with a cache directory of the test's own for the user: where a Save keeps what it
+// cannot keep beside the phrase file.
+class ToolTestWithCache : public ToolTest {
+ protected:
+  void SetUp() override {
+    ToolTest::SetUp();
+    SetTestEnvironment("XDG_CACHE_HOME", m_cache.path().c_str());
+  }
+  void TearDown() override {
+    SetTestEnvironment("XDG_CACHE_HOME", nullptr);
+    ToolTest::TearDown();
+  }
+
+  TemporaryDirectory m_cache;
+};

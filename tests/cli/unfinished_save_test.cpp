@@ -31,17 +31,8 @@ std::string OnlyCopyIn(const std::string& directory, const std::string& shownAs)
 
 // The file has a second name, beside it or in another directory; the Save killed is one
 // through that name, and the commands are given the first.
-class UnfinishedSaveTest : public ToolTest, public testing::WithParamInterface<bool> {
+class UnfinishedSaveTest : public ToolTestWithCache, public testing::WithParamInterface<bool> {
  protected:
-  void SetUp() override {
-    ToolTest::SetUp();
-    setenv("XDG_CACHE_HOME", m_cache.path().c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("XDG_CACHE_HOME");
-    ToolTest::TearDown();
-  }
-
   bool InAnotherDirectory() const { return GetParam(); }
   std::string SecondDirectory() const {
     return InAnotherDirectory() ? m_elsewhere.path() : m_directory.path();
@@ -54,7 +45,6 @@ class UnfinishedSaveTest : public ToolTest, public testing::WithParamInterface<b
                                                                       : "?";
   }
 
-  TemporaryDirectory m_cache;
   TemporaryDirectory m_elsewhere;
 };
 
