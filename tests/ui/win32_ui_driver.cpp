@@ -23,8 +23,6 @@ namespace ui_driver {
 
 namespace {
 
-// The box text control that MessageBoxW gives every box.
-constexpr int kMessageBoxTextId = 0xFFFF;
 // How long a wait for the program lasts before it is taken as failed.
 constexpr auto kPatience = std::chrono::seconds(10);
 
@@ -71,10 +69,10 @@ std::wstring TextOf(HWND window) {
   return text;
 }
 
-std::wstring ClassOf(HWND window) {
+// Whether the window is of the class; class names are compared without case.
+bool HasClass(HWND window, const wchar_t* className) {
   wchar_t name[64];
-  const int length = GetClassNameW(window, name, 64);
-  return std::wstring(name, static_cast<size_t>(length > 0 ? length : 0));
+  return GetClassNameW(window, name, 64) > 0 && lstrcmpiW(name, className) == 0;
 }
 
 // Handles every message waiting for the thread as the loop of the modal dialog `loopDialog`
@@ -365,13 +363,14 @@ struct MessageBoxAnswerer::Watcher {
     if (current != nullptr && !current->answering) current->AnswerOpenBox();
   }
 
-  // A box of the thread's that waits for its answer: a dialog with the box's text control,
-  // shown and not disabled by a box above it.
+  // A box of the thread's that waits for its answer: a shown dialog that runs modally over
+  // its owner, which it disables, and is not disabled by a box above it itself.
   static HWND OpenBox() {
     HWND found = nullptr;
     const auto consider = [](HWND window, LPARAM foundAddress) -> BOOL {
-      if (!IsWindowVisible(window) || !IsWindowEnabled(window) || ClassOf(window) != L"#32770" ||
-          GetDlgItem(window, kMessageBoxTextId) == nullptr) {
+      const HWND owner = GetWindow(window, GW_OWNER);
+      if (!IsWindowVisible(window) || !IsWindowEnabled(window) || !HasClass(window, L"#32770") ||
+          owner == nullptr || IsWindowEnabled(owner)) {
         return TRUE;
       }
       *reinterpret_cast<HWND*>(foundAddress) = window;
@@ -381,6 +380,21 @@ struct MessageBoxAnswerer::Watcher {
     return found;
   }
 
+  // The box's message: the longest text of its static controls, the others being its sign
+  // and, in the system's box, nothing else.
+  static std::wstring TextOfBox(HWND box) {
+    std::wstring text;
+    const auto consider = [](HWND control, LPARAM textAddress) -> BOOL {
+      auto& text = *reinterpret_cast<std::wstring*>(textAddress);
+      if (!HasClass(control, L"Static")) return TRUE;
+      std::wstring candidate = TextOf(control);
+      if (candidate.size() > text.size()) text = std::move(candidate);
+      return TRUE;
+    };
+    EnumChildWindows(box, consider, reinterpret_cast<LPARAM>(&text));
+    return text;
+  }
+
   static HWND ButtonNamed(HWND box, const std::wstring& name) {
     struct Search {
       const std::wstring& name;
@@ -388,7 +402,7 @@ struct MessageBoxAnswerer::Watcher {
     } search{name};
     const auto consider = [](HWND control, LPARAM searchAddress) -> BOOL {
       auto& search = *reinterpret_cast<Search*>(searchAddress);
-      if (ClassOf(control) != L"Button") return TRUE;
+      if (!HasClass(control, L"Button")) return TRUE;
       std::wstring caption = TextOf(control);
       std::erase(caption, L'&');  // the mark of the mnemonic
       if (caption != search.name) return TRUE;
@@ -403,7 +417,7 @@ struct MessageBoxAnswerer::Watcher {
     const HWND box = OpenBox();
     if (box == nullptr) return;
     answering = true;
-    messages.push_back(Utf8FromWide(TextOf(GetDlgItem(box, kMessageBoxTextId))));
+    messages.push_back(Utf8FromWide(TextOfBox(box)));
     const HWND owner = GetWindow(box, GW_OWNER);
     owners.push_back(owner != nullptr ? Utf8FromWide(TextOf(owner)) : std::string());
     if (whileAsking) std::exchange(whileAsking, {})();
