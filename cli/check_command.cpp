@@ -76,7 +76,10 @@ int CheckFile(const std::string& path, const std::string& encoding, const ToolSt
     ReportError(streams, path, error);
     return kExitFailure;
   }
-  if (const std::optional<Utf16ByteOrder> order = DetectUtf16(bytes)) {
+  // The head, as every other command looks at it: counting NULs over the whole file would cost
+  // more than the rest of the check.
+  if (const std::optional<Utf16ByteOrder> order =
+          DetectUtf16(std::string_view(bytes).substr(0, kUtf16HeadBytes))) {
     WriteText(streams.out, path + ": in " + Utf16EncodingName(*order) +
                                ", which the editor cannot read; tarnel-phrases convert --from "
                                "utf-16 --to utf-8 converts it\n");

@@ -1,7 +1,6 @@
 #include "cli/file_check.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "cli/display_text.h"
@@ -102,18 +101,13 @@ class FileChecker {
       Report("begins with a NUL byte and is passed over: " + Shown(line), true, isPiece);
       return;
     }
-    char text[kReaderPieceBytes + 1];
-    std::memcpy(text, piece.data(), piece.size());
-    text[piece.size()] = '\0';
+    // What the parser sees ends at the NUL. Only the bytes are kept, for telling repeated
+    // comps apart: the phrase points into the file's bytes.
+    const size_t visible = nul == std::string_view::npos ? piece.size() : nul;
     PhraseEntry entry;
     std::memset(&entry, 0, sizeof(entry));
-    const bool taken = CPhraseTable::ParseLine(text, &entry) != 0;
+    const bool taken = CPhraseTable::ParseLineInPlace(piece.data(), visible, &entry);
     if (taken) {
-      // Only the bytes are kept, for telling repeated comps apart; the phrase is the end of
-      // what the parser saw.
-      std::free(entry.phrase);
-      const size_t visible = nul == std::string_view::npos ? piece.size() : nul;
-      entry.phrase = const_cast<char*>(piece.data() + visible - entry.phraseLen);
       m_taken.push_back({entry, m_report.lines});
       if (!Decodes(std::string_view(entry.phrase, entry.phraseLen))) {
         // Load keeps the bytes as they are, but the editor and the input method cannot show
@@ -129,6 +123,9 @@ class FileChecker {
             ? ""
             : "a NUL byte at byte " + std::to_string(nul + 1) + " ends what is read, ";
     if (!taken) {
+      char text[kReaderPieceBytes + 1];
+      std::memcpy(text, piece.data(), piece.size());
+      text[piece.size()] = '\0';
       // An empty or blank line shows nothing worth repeating.
       const bool showLine = !isPiece && line.find_first_not_of(" \t") != std::string_view::npos;
       Report(nulNote + WhyLineIsRejected(text, m_text) + (showLine ? ": " + Shown(line) : ""), true,

@@ -299,7 +299,7 @@ std::optional<Utf16ByteOrder> DetectUtf16(std::string_view head) {
 std::optional<Utf16ByteOrder> DetectFileUtf16(const char* path) {
   FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return std::nullopt;
-  char head[512];
+  char head[kUtf16HeadBytes];
   const size_t count = std::fread(head, 1, sizeof(head), file);
   std::fclose(file);
   return DetectUtf16(std::string_view(head, count));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -48,6 +49,9 @@ enum class Utf16ByteOrder { kLittleEndian, kBigEndian };
 // Whether `head`, the first bytes of a file (a few hundred are enough), are UTF-16: a
 // byte-order mark (FF FE or FE FF), or NULs in every other byte where ASCII text would stand.
 std::optional<Utf16ByteOrder> DetectUtf16(std::string_view head);
+// How many of a file's first bytes DetectFileUtf16 looks at; whoever has the whole file gives
+// DetectUtf16 as many, for the same answer.
+inline constexpr size_t kUtf16HeadBytes = 512;
 
 // The same for the start of the file at `path`; nullopt also when it cannot be read.
 std::optional<Utf16ByteOrder> DetectFileUtf16(const char* path);

@@ -1,3 +1,7 @@
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -68,22 +72,89 @@ int32_t CPhraseTable::ParseLine(const char* line, size_t length, PhraseEntry* en
   return entry->phrase != nullptr ? 1 : 0;
 }
 
-bool CPhraseTable::ParseLineInPlace(const char* line, size_t length, PhraseEntry* entry) {
-  // The comp is copied while it is checked; a comp too long to fit is still read to its end,
-  // as its length decides between the two reasons for refusing the line.
-  int32_t compLen = 0;
-  for (; line[compLen] != '\0' && line[compLen] != '=' && !IsBlank(line[compLen]); ++compLen) {
-    if (!IsCompChar(line[compLen])) return false;
-    if (compLen < kMaxCompLen) entry->comp[compLen] = line[compLen];
+namespace {
+
+// What each byte can be in the comp and the separator of a line, looked up once a byte instead
+// of compared against each rule.
+enum LineByteClass : uint8_t { kOtherByte, kCompByte, kBlankByte };
+
+constexpr std::array<uint8_t, 256> kLineByteClasses = [] {
+  std::array<uint8_t, 256> classes{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    if (CPhraseTable::IsCompChar(c)) classes[byte] = kCompByte;
+    if (CPhraseTable::IsBlank(c)) classes[byte] = kBlankByte;
   }
-  if (compLen > kMaxCompLen) return false;
+  return classes;
+}();
+
+constexpr uint64_t kLowBits = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Bit 7 of each byte of the result is set exactly when that byte of `word` lies in [low, high]
+// (1 <= low <= high < 0x80): the sums of the low seven bits carry into bit 7 without crossing
+// into the next byte.
+constexpr uint64_t BytesWithin(uint64_t word, uint8_t low, uint8_t high) {
+  const uint64_t sevenBits = word & ~kHighBits;
+  const uint64_t atLeastLow = sevenBits + kLowBits * (0x80 - low);
+  const uint64_t aboveHigh = sevenBits + kLowBits * (0x7F - high);
+  return atLeastLow & ~aboveHigh & ~word & kHighBits;
+}
+
+// Bit 7 set in each byte of `word` that is a comp character: "a" to "z", "-" and ".".
+constexpr uint64_t CompBytesOf(uint64_t word) {
+  static_assert(CPhraseTable::IsCompChar('-') && CPhraseTable::IsCompChar('.') && '.' == '-' + 1 &&
+                !CPhraseTable::IsCompChar('-' - 1) && !CPhraseTable::IsCompChar('.' + 1));
+  return BytesWithin(word, 'a', 'z') | BytesWithin(word, '-', '.');
+}
+
+const char* SkipBlanksBefore(const char* at, const char* end) {
+  while (at != end && kLineByteClasses[static_cast<unsigned char>(*at)] == kBlankByte) ++at;
+  return at;
+}
+
+}  // namespace
+
+bool CPhraseTable::ParseLineInPlace(const char* line, size_t length, PhraseEntry* entry) {
+  // The comp is found and copied eight bytes at a time while eight bytes of the line are left.
+  // A word goes into the record whole, the bytes past the comp masked off: the comp has room
+  // for two words and then the third runs into compLen and phraseLen, which are set below.
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  static_assert(offsetof(PhraseEntry, comp) == 0 && offsetof(PhraseEntry, phrase) >= 24,
+                "three words of comp stay in the record");
+  auto* const record = reinterpret_cast<char*>(entry);
+  size_t compLen = 0;
+  for (; length - compLen >= sizeof(uint64_t); compLen += sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, line + compLen, sizeof(word));
+    const uint64_t others = ~CompBytesOf(word) & kHighBits;
+    const size_t run = others == 0 ? sizeof(word) : std::countr_zero(others) / 8;
+    // More than kMaxCompLen comp bytes refuse the line whatever follows them.
+    if (compLen + run > static_cast<size_t>(kMaxCompLen)) return false;
+    if (run < sizeof(word)) word &= (uint64_t{1} << (8 * run)) - 1;
+    std::memcpy(record + compLen, &word, sizeof(word));
+    if (run < sizeof(word)) {
+      compLen += run;
+      break;
+    }
+  }
+  // The last bytes of a short line one at a time.
+  if (length - compLen < sizeof(uint64_t)) {
+    for (; compLen < length &&
+           kLineByteClasses[static_cast<unsigned char>(line[compLen])] == kCompByte;
+         ++compLen) {
+      if (compLen == static_cast<size_t>(kMaxCompLen)) return false;
+      entry->comp[compLen] = line[compLen];
+    }
+  }
   entry->compLen = static_cast<int8_t>(compLen);
   entry->comp[compLen] = '\0';
 
-  const char* separator = SkipBlanks(line + compLen);
-  if (*separator != '=') return false;
-  const char* phrase = SkipBlanks(separator + 1);
-  const size_t phraseLen = length - static_cast<size_t>(phrase - line);
+  const char* const end = line + length;
+  const char* separator = SkipBlanksBefore(line + compLen, end);
+  if (separator == end || *separator != '=') return false;
+  const char* phrase = SkipBlanksBefore(separator + 1, end);
+  const size_t phraseLen = static_cast<size_t>(end - phrase);
   if (phraseLen > static_cast<size_t>(kMaxPhraseLen)) return false;
   entry->phrase = const_cast<char*>(phrase);
   entry->phraseLen = static_cast<int16_t>(phraseLen);

@@ -30,15 +30,6 @@ int32_t CPhraseTable::IsKeepablePhrase(const char* phrase) {
   return !IsBlank(phrase[0]) && std::strpbrk(phrase, kUnkeepable) == nullptr ? 1 : 0;
 }
 
-char* CPhraseTable::CopyPhrase(const char* text, int32_t length) {
-  const size_t size = static_cast<size_t>(length) + 1;
-  auto* copy = static_cast<char*>(allocation::AllocateBytes(size));
-  if (copy == nullptr) return nullptr;
-  std::memcpy(copy, text, size - 1);
-  copy[size - 1] = '\0';
-  return copy;
-}
-
 bool CPhraseTable::MakeKey(const char* comp, PhraseEntry* key) {
   std::memset(key, 0, sizeof(*key));
   const size_t length = std::strlen(comp);
@@ -56,18 +47,6 @@ int32_t CPhraseTable::IndexOf(const PhraseEntry& key) {
 
 int32_t CPhraseTable::InsertSorted(const PhraseEntry& entry) {
   return SortsAfterLast(entry) ? AppendSorted(entry) : InsertBySearch(entry);
-}
-
-bool CPhraseTable::SortsAfterLast(const PhraseEntry& entry) {
-  // A file that Save wrote arrives in comp order. An entry that sorts after the last one goes
-  // to the end with one comparison instead of a search of some twenty probes, which would
-  // more than double the cost of loading a large file; the result, the table and its cursor
-  // come out as the search would leave them.
-  return m_count == 0 || CompareComp(&entry, &m_lastBlock->items[m_lastBlock->used - 1]) > 0;
-}
-
-int32_t CPhraseTable::AppendSorted(const PhraseEntry& entry) {
-  return Append(entry) < 0 ? kNoMemory : m_count - 1;
 }
 
 int32_t CPhraseTable::InsertBySearch(const PhraseEntry& entry) {

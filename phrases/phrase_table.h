@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "container/allocation.h"
 #include "container/block_array.h"
 #include "phrases/file_identity.h"
 #include "phrases/file_problem.h"
@@ -43,7 +45,7 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   // 1 to 20 bytes of "a" to "z", "." and "-" that does not begin with "."; a phrase has at
   // most 1000 bytes, all of which the file can keep (IsKeepablePhrase). The texts must not be
   // null.
-  static int32_t IsCompChar(char c) {
+  static constexpr int32_t IsCompChar(char c) {
     return ((c >= 'a' && c <= 'z') || c == '.' || c == '-') ? 1 : 0;
   }
   static int32_t IsValidComp(const char* comp);
@@ -55,7 +57,7 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   // other byte comes back from the file as it was written, tabs and other control bytes included (a
   // NUL cannot be in a text at all).
   static int32_t IsKeepablePhrase(const char* phrase);
-  static int32_t IsBlank(char c) { return c == ' ' || c == '\t' ? 1 : 0; }
+  static constexpr int32_t IsBlank(char c) { return c == ' ' || c == '\t' ? 1 : 0; }
 
   // Stores a built entry at its place in comp order. Returns its index, kNotFound when its
   // comp is present, or kNoMemory when no block could be had. Only on success does the table
@@ -148,17 +150,34 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   static int32_t ParseLine(const char* line, PhraseEntry* entry);
   // The same for a line whose length, up to its first NUL, the caller knows already.
   static int32_t ParseLine(const char* line, size_t length, PhraseEntry* entry);
+  // ParseLine without the phrase copy: `entry->phrase` points into `line`, and nothing is
+  // allocated. Reads only the `length` bytes of `line`, which need no NUL behind them.
+  static bool ParseLineInPlace(const char* line, size_t length, PhraseEntry* entry);
 
  private:
   // The two ways of InsertSorted: an entry that sorts after the last one (or into an empty
   // table) is appended with that one comparison; any other is searched for and inserted.
-  bool SortsAfterLast(const PhraseEntry& entry);
-  int32_t AppendSorted(const PhraseEntry& entry);
+  // Inline, as Load calls them for every line.
+  bool SortsAfterLast(const PhraseEntry& entry) {
+    // A file that Save wrote arrives in comp order. An entry that sorts after the last one goes
+    // to the end with one comparison instead of a search of some twenty probes, which would
+    // more than double the cost of loading a large file; the result, the table and its cursor
+    // come out as the search would leave them.
+    return m_count == 0 || CompareComp(&entry, &m_lastBlock->items[m_lastBlock->used - 1]) > 0;
+  }
+  int32_t AppendSorted(const PhraseEntry& entry) {
+    return Append(entry) < 0 ? kNoMemory : m_count - 1;
+  }
   int32_t InsertBySearch(const PhraseEntry& entry);
   // A malloc'ed copy of `length` bytes of `text` and a NUL, or null when memory runs out.
-  static char* CopyPhrase(const char* text, int32_t length);
-  // ParseLine without the phrase copy: `entry->phrase` points into `line`.
-  static bool ParseLineInPlace(const char* line, size_t length, PhraseEntry* entry);
+  static char* CopyPhrase(const char* text, int32_t length) {
+    const size_t size = static_cast<size_t>(length) + 1;
+    auto* copy = static_cast<char*>(allocation::AllocateBytes(size));
+    if (copy == nullptr) return nullptr;
+    std::memcpy(copy, text, size - 1);
+    copy[size - 1] = '\0';
+    return copy;
+  }
   // Fills `key` with `comp` for a lookup; false when the text is too long to be a comp.
   static bool MakeKey(const char* comp, PhraseEntry* key);
   // The index of the entry whose comp equals the key's, or kNotFound.

@@ -1,5 +1,6 @@
 #include "phrases/utf8.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -51,12 +52,20 @@ bool IsValidUtf8(std::string_view text) {
       ++at;
       continue;
     }
-    // Most of the common CJK range: three bytes whose second needs no narrower check.
-    if (((lead >= 0xE1 && lead <= 0xEC) || lead >= 0xEE) && lead <= 0xEF && size - at >= 3 &&
-        (bytes[at + 1] & 0xC0) == 0x80 && (bytes[at + 2] & 0xC0) == 0x80) {
+    // Runs of three-byte characters, most of the common CJK range, one word each: a lead
+    // 1110xxxx and two continuation bytes, and the leads whose second byte needs a narrower
+    // range (E0, ED) left to the full check. The fourth byte of the word is read, not checked.
+    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+    uint32_t four;
+    while (size - at >= sizeof(four)) {
+      std::memcpy(&four, bytes + at, sizeof(four));
+      if ((four & 0x00C0C0F0u) != 0x008080E0u || (four & 0xFFu) == 0xE0u ||
+          (four & 0xFFu) == 0xEDu) {
+        break;
+      }
       at += 3;
-      continue;
     }
+    if (at == size || bytes[at] < 0x80) continue;
     const size_t length = Utf8CharacterLength(text, at);
     if (length == 0) return false;
     at += length;

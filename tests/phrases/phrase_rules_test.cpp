@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "container/allocation.h"
 #include "phrases/phrase_table.h"
@@ -107,6 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Tabs", "abc\t=\t\tdef", true, "abc", "def"},
         LineCase{"Comp20", kComp20 + " = x", true, kComp20, "x"},
         LineCase{"Comp21", kComp20 + "c = x", false, "", ""},
+        // The comp is read in words of eight bytes while the line has eight more, and byte by
+        // byte in the rest: comps that end at a word's end, within a short rest, at the line's.
+        LineCase{"Comp8ThenEquals", "cccccccc=x", true, "cccccccc", "x"},
+        LineCase{"Comp16ThenEquals", "cccccccccccccccc=x", true, "cccccccccccccccc", "x"},
+        LineCase{"Comp20ThenEquals", kComp20 + "=x", true, kComp20, "x"},
+        LineCase{"Comp21ThenEquals", kComp20 + "c=x", false, "", ""},
+        LineCase{"Comp21EndsTheLine", kComp20 + "c", false, "", ""},
+        LineCase{"Comp8EndsTheLine", "cccccccc", false, "", ""},
+        LineCase{"LongCompBeforeAHighByte", "cccccccccccc\xE4 = x", false, "", ""},
         LineCase{"Phrase1000", "a = " + kPhrase1000, true, "a", kPhrase1000},
         LineCase{"Phrase1001", "a = " + kPhrase1000 + "p", false, "", ""},
         LineCase{"LongestWrittenLine", kComp20 + " = " + kPhrase1000, true, kComp20, kPhrase1000},
@@ -128,6 +139,38 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PhraseKeepsHighBytesAndCr", "a = \xE4\xBD\xA0\r\xE5\xA5\xBD", true, "a",
                  "\xE4\xBD\xA0\r\xE5\xA5\xBD"}),
     CaseName());
+
+// Every byte value in the first and in the second word of a long line's comp, and in a short
+// line: the comp characters continue the comp, "=" and the blanks end it, any other byte
+// refuses the line.
+TEST(ParseLineBytes, OnlyCompCharactersContinueTheComp) {
+  for (int code = 1; code < 256; ++code) {
+    const char byte = static_cast<char>(code);
+    for (const auto& [before, after] :
+         {std::pair<std::string, std::string>{"ab", "cdefghijklm = x"},
+          std::pair<std::string, std::string>{"abcdefghijk", "lm = x"},
+          std::pair<std::string, std::string>{"a", "=x"}}) {
+      const std::string line = before + byte + after;
+      PhraseEntry entry;
+      std::memset(&entry, 0, sizeof(entry));
+      const int32_t result = CPhraseTable::ParseLine(line.c_str(), &entry);
+      const std::string comp(entry.comp, static_cast<size_t>(std::max<int8_t>(entry.compLen, 0)));
+      if (CPhraseTable::IsCompChar(byte)) {
+        ASSERT_EQ(result, 1) << "byte " << code << " in " << line;
+        EXPECT_EQ(comp, before + byte + after.substr(0, after.find_first_of(" =")));
+      } else if (byte == '=' || CPhraseTable::IsBlank(byte)) {
+        // A blank must be followed by "=", which only the short line has.
+        ASSERT_EQ(result, byte == '=' || after[0] == '=' ? 1 : 0) << "byte " << code;
+        if (result == 1) {
+          EXPECT_EQ(comp, before);
+        }
+      } else {
+        EXPECT_EQ(result, 0) << "byte " << code << " in " << line;
+      }
+      std::free(entry.phrase);
+    }
+  }
+}
 
 TEST(ParseLineMemory, SkipsTheLineWhenThePhraseCopyCannotBeMade) {
   PhraseEntry entry;
