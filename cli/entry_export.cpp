@@ -19,7 +19,10 @@ void WarnOfUntypableRimeCodes(CPhraseTable& table, const std::string& path,
   std::string first;
   for (int32_t index = 0; index < table.m_count; ++index) {
     const std::string_view comp = CompOf(*table.GetAt(index));
-    if (comp.find_first_of(".-") == std::string_view::npos) continue;
+    // Two passes of the library's fast search: find_first_of would search its set once a byte.
+    if (comp.find('.') == std::string_view::npos && comp.find('-') == std::string_view::npos) {
+      continue;
+    }
     if (count++ == 0) first = comp;
   }
   if (count == 0) return;

@@ -27,7 +27,8 @@ class CsvWriter : public PhraseWriter {
   const char* FormatRefusal(std::string_view, std::string_view) const override { return nullptr; }
 
   void PutField(std::string_view field) {
-    if (field.find_first_of(",\"") == std::string_view::npos) {
+    // Two passes of the library's fast search: find_first_of would search its set once a byte.
+    if (field.find(',') == std::string_view::npos && field.find('"') == std::string_view::npos) {
       Put(field);
       return;
     }

@@ -35,10 +35,7 @@ class Fcitx5Writer : public PhraseWriter {
     const bool quoted =
         IsWhiteSpace(phrase.front()) || IsWhiteSpace(phrase.back()) || IsQuoted(phrase);
     if (quoted) m_line.push_back('"');
-    for (const char c : phrase) {
-      if (c == '\\' || (quoted && c == '"')) m_line.push_back('\\');
-      m_line.push_back(c);
-    }
+    AppendEscaped(phrase, quoted);
     if (quoted) m_line.push_back('"');
     m_line.push_back('\n');
     Put(m_line);
@@ -49,6 +46,22 @@ class Fcitx5Writer : public PhraseWriter {
     if (comp.empty()) return "fcitx5 cannot carry an empty key";
     if (phrase.empty()) return "fcitx5 cannot carry an empty phrase";
     return nullptr;
+  }
+
+  // `phrase` with a backslash before each backslash and, when `quoted`, before each quote.
+  // The runs between them go in whole: most phrases have neither.
+  void AppendEscaped(std::string_view phrase, bool quoted) {
+    while (!phrase.empty()) {
+      const size_t stop = std::min(phrase.find('\\'), quoted ? phrase.find('"') : phrase.npos);
+      if (stop == phrase.npos) {
+        m_line.append(phrase);
+        return;
+      }
+      m_line.append(phrase.substr(0, stop));
+      m_line.push_back('\\');
+      m_line.push_back(phrase[stop]);
+      phrase.remove_prefix(stop + 1);
+    }
   }
 
   std::string m_line;  // kept, so that its room is made once
