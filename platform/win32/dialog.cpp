@@ -6,6 +6,7 @@
 
 #include "phrases/windows/wide_text.h"
 #include "platform/application.h"
+#include "platform/list_control.h"
 #include "platform/utf8_copy.h"
 #include "platform/win32/dialog_window.h"
 
@@ -100,6 +101,11 @@ int Dialog::GetWindowText(char* buffer, int size) const {
 void Dialog::LoadAccelerators(int tableId) {
   m_accelerators = FindAcceleratorTable(Application::Current().Resources(), tableId);
   if (m_accelerators == nullptr) MissingResource("accelerator table", tableId);
+}
+
+void Dialog::AttachList(int controlId, ListControl& list) {
+  list.m_view = m_window->List(controlId);
+  if (list.m_view == nullptr) MissingResource("list control", controlId);
 }
 
 int Dialog::GetDlgItemText(int controlId, char* buffer, int size) const {

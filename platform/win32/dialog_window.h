@@ -1,5 +1,9 @@
 #pragma once
 
+#include <map>
+#include <memory>
+
+#include "platform/message_map.h"
 #include "platform/resources.h"
 #include "platform/win32/dialog_template_builder.h"
 #include "platform/win32/windows_api.h"
@@ -7,6 +11,7 @@
 namespace platform {
 
 class Dialog;
+class VirtualListView;
 
 // The window of a Dialog: made by the dialog manager from the dialog's template, it hands
 // the controls' notifications to the dialog's message map.
@@ -32,18 +37,29 @@ class DialogWindow {
   HWND Handle() const { return m_handle; }
   // The control with this id; null when there is none.
   HWND Control(int controlId) const;
+  // The list with this id, made with the window; null when there is none.
+  VirtualListView* List(int controlId) const;
+
+  void Dispatch(Event event, int controlId, void* arguments);
+  // A size in pixels that the dialog's code gives a control, such as a list's row height,
+  // grown as the dialog's font grows with the screen's resolution.
+  static int ScaledPixels(HWND window, int pixels);
 
  private:
   static INT_PTR CALLBACK Procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
   // What the dialog does with one message; false for what the dialog manager is to handle.
   bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(int controlId, int notification);
+  void MakeLists();
+  bool OnListMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   Dialog& m_dialog;
   DialogTemplateBuilder m_template;
   HWND m_owner;
+  const DialogTemplate& m_source;
   HWND m_handle = nullptr;
   bool m_modal = false;
+  std::map<int, std::unique_ptr<VirtualListView>> m_lists;
 };
 
 }  // namespace platform

@@ -1,0 +1,304 @@
+#include "platform/win32/virtual_list_view.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string_view>
+
+#include "phrases/windows/wide_text.h"
+#include "platform/first_paint_report.h"
+#include "platform/list_notifications.h"
+#include "platform/win32/dialog_window.h"
+#include "platform/win32/encoded_wide_text.h"
+#include "platform/win32/gdi_font.h"
+#include "platform/win32/gdi_paint_context.h"
+#include "platform/win32/tip_window.h"
+
+namespace platform {
+
+namespace {
+
+// The widest a cut cell's tip grows before its text wraps.
+constexpr int kMaxTipWidth = 500;  // pixels at the template's font
+// Room for more than any cell of the program holds, so the text comes whole.
+constexpr int32_t kCellTextSize = 4096;
+constexpr UINT kSelectedAndFocused = LVIS_SELECTED | LVIS_FOCUSED;
+
+Point PointOf(LPARAM lParam) {
+  return Point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
+// The width `text` takes in `window`'s font.
+int TextWidth(HWND window, const std::wstring& text) {
+  const HDC dc = GetDC(window);
+  const HGDIOBJ previous = SelectObject(dc, FontHandle(FontOfWindow(window)));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, previous);
+  ReleaseDC(window, dc);
+  return extent.cx;
+}
+
+}  // namespace
+
+VirtualListView::VirtualListView(DialogWindow& owner, HWND list, int controlId)
+    : m_owner(owner), m_list(list), m_controlId(controlId), m_tip(CreateTipWindow(list)) {
+  // Every part of a row answers a click on it, and rows repaint without flicker.
+  const DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
+  SendMessageW(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
+  SendMessageW(m_tip, TTM_SETMAXTIPWIDTH, 0, DialogWindow::ScaledPixels(m_list, kMaxTipWidth));
+  SetWindowSubclass(m_list, Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+VirtualListView::~VirtualListView() {
+  if (IsWindow(m_list)) RemoveWindowSubclass(m_list, Procedure, 0);
+  if (IsWindow(m_tip)) DestroyWindow(m_tip);
+}
+
+void VirtualListView::InsertColumn(int column, const char* caption, int templateWidth) {
+  std::wstring text = WideFromUtf8(caption);
+  LVCOLUMNW inserted{};
+  inserted.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+  inserted.fmt = LVCFMT_LEFT;
+  inserted.cx = DialogWindow::ScaledPixels(m_list, templateWidth);
+  inserted.pszText = text.data();
+  inserted.iSubItem = column;
+  SendMessageW(m_list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&inserted));
+}
+
+void VirtualListView::SetTextEncoding(TextEncoding encoding) {
+  m_encoding = encoding;
+  InvalidateRect(m_list, nullptr, TRUE);
+}
+
+int VirtualListView::ColumnWidth(int column) const {
+  return static_cast<int>(SendMessageW(m_list, LVM_GETCOLUMNWIDTH, column, 0));
+}
+
+int32_t VirtualListView::ItemCount() const {
+  return static_cast<int32_t>(SendMessageW(m_list, LVM_GETITEMCOUNT, 0, 0));
+}
+
+void VirtualListView::SetItemCount(int32_t count) {
+  SendMessageW(m_list, LVM_SETITEMCOUNT, std::max<int32_t>(count, 0), 0);
+  m_tipItem = -1;  // the cell under the pointer may hold another text now
+}
+
+void VirtualListView::PrepareGlyphs(const char* text, size_t length) {
+  // A bitmap of the list's size, each line drawn over the last as a cell is, cut to the width
+  // with an ellipsis, since that measures the text too: only the glyphs matter.
+  RECT client{};
+  GetClientRect(m_list, &client);
+  const HDC listDc = GetDC(m_list);
+  const HDC scratch = CreateCompatibleDC(listDc);
+  RECT row{0, 0, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1)};
+  const HBITMAP bitmap = CreateCompatibleBitmap(listDc, row.right, row.bottom);
+  ReleaseDC(m_list, listDc);
+  const HGDIOBJ previousBitmap = SelectObject(scratch, bitmap);
+  const HGDIOBJ previousFont = SelectObject(scratch, FontHandle(FontOfWindow(m_list)));
+  const std::string_view lines(text, length);
+  for (size_t start = 0; start < lines.size();) {
+    const size_t stop = std::min(lines.find('\n', start), lines.size());
+    std::wstring line = WideFromUtf8(lines.substr(start, stop - start));
+    DrawTextW(scratch, line.data(), static_cast<int>(line.size()), &row,
+              DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    start = stop + 1;
+  }
+  SelectObject(scratch, previousFont);
+  SelectObject(scratch, previousBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(scratch);
+}
+
+void VirtualListView::UpdateItem(int32_t item) {
+  if (item < 0 || item >= ItemCount()) return;
+  SendMessageW(m_list, LVM_REDRAWITEMS, item, item);
+}
+
+int VirtualListView::GetItemText(int32_t item, int32_t subItem, char* buffer, int32_t size) {
+  if (size <= 0) return 0;
+  buffer[0] = '\0';
+  DisplayInfoRequest request{
+      m_controlId, DisplayInfoRequest::kText, item, subItem, buffer, size, 0};
+  m_owner.Dispatch(Event::kGetDisplayInfo, m_controlId, &request);
+  return static_cast<int>(std::strlen(buffer));
+}
+
+std::wstring VirtualListView::CellText(int32_t item, int column) {
+  if (item < 0 || item >= ItemCount()) return {};
+  std::string text(kCellTextSize, '\0');
+  text.resize(static_cast<size_t>(GetItemText(item, column, text.data(), kCellTextSize)));
+  return WideFromEncoded(m_encoding, text);
+}
+
+void VirtualListView::SetSelectionMark(int32_t item) {
+  SendMessageW(m_list, LVM_SETSELECTIONMARK, 0, item);
+}
+
+void VirtualListView::SetItemState(int32_t item, UINT state, UINT mask) {
+  LVITEMW change{};
+  change.state = state;
+  change.stateMask = mask;
+  SendMessageW(m_list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&change));
+}
+
+void VirtualListView::SelectItem(int32_t item) {
+  if (item < 0 || item >= ItemCount() || item == SelectedItem()) return;
+  DropSelection();
+  SetItemState(item, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+void VirtualListView::SelectAndFocusItem(int32_t item) {
+  if (item < 0 || item >= ItemCount()) return;
+  // The list reports the row losing the focus itself, before the row gaining it. Selecting
+  // the selected row again would have the list drop every selection, and report it, first.
+  const bool selected = item == SelectedItem();
+  if (!selected) DropSelection();
+  SetItemState(item, kSelectedAndFocused, selected ? LVIS_FOCUSED : kSelectedAndFocused);
+  SetSelectionMark(item);
+}
+
+void VirtualListView::DropSelection() {
+  // Row by row: a change to every row at once would be reported as one for row -1.
+  const int32_t selected = SelectedItem();
+  if (selected >= 0) SetItemState(selected, 0, LVIS_SELECTED);
+}
+
+int32_t VirtualListView::SelectedItem() const {
+  return static_cast<int32_t>(SendMessageW(m_list, LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+}
+
+void VirtualListView::EnsureVisible(int32_t item, bool partialOk) {
+  if (item < 0 || item >= ItemCount()) return;
+  SendMessageW(m_list, LVM_ENSUREVISIBLE, item, partialOk);
+}
+
+Rect VirtualListView::ItemScreenRect(int32_t item) const {
+  RECT row{};
+  row.left = LVIR_BOUNDS;
+  if (item < 0 || item >= ItemCount() ||
+      !SendMessageW(m_list, LVM_GETITEMRECT, item, reinterpret_cast<LPARAM>(&row))) {
+    return Rect{};
+  }
+  RECT visible{};
+  GetClientRect(m_list, &visible);
+  const auto header = reinterpret_cast<HWND>(SendMessageW(m_list, LVM_GETHEADER, 0, 0));
+  RECT headerRect{};
+  if (header != nullptr && IsWindowVisible(header) && GetWindowRect(header, &headerRect)) {
+    visible.top += headerRect.bottom - headerRect.top;
+  }
+  RECT shown{};
+  if (!IntersectRect(&shown, &row, &visible)) return Rect{};
+  MapWindowPoints(m_list, HWND_DESKTOP, reinterpret_cast<POINT*>(&shown), 2);
+  return FromRECT(shown);
+}
+
+bool VirtualListView::HandleNotify(const NMHDR& header, LRESULT* result) {
+  switch (header.code) {
+    case LVN_GETDISPINFOW:
+      AnswerTextRequest(reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header))->item);
+      *result = 0;
+      return true;
+    case LVN_ITEMCHANGED: {
+      const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+      const UINT changed = (change.uChanged & LVIF_STATE) ? change.uOldState ^ change.uNewState : 0;
+      // A change to every row at once counts for the selection only: the focus is on one row.
+      if ((changed & LVIS_SELECTED) || ((changed & LVIS_FOCUSED) && change.iItem >= 0)) {
+        NotifyItemChanged(change.iItem);
+      }
+      *result = 0;
+      return true;
+    }
+    case LVN_ODFINDITEMW:
+      // Letters typed in the list find nothing: the rows are found through the boxes.
+      *result = -1;
+      return true;
+  }
+  return false;
+}
+
+void VirtualListView::AnswerTextRequest(LVITEMW& item) {
+  if (!(item.mask & LVIF_TEXT) || item.pszText == nullptr || item.cchTextMax <= 0) return;
+  const std::wstring text = CellText(item.iItem, item.iSubItem);
+  size_t units = std::min(text.size(), static_cast<size_t>(item.cchTextMax - 1));
+  // A character of two units goes whole or not at all.
+  if (units > 0 && units < text.size() && text[units] >= 0xDC00 && text[units] < 0xE000) --units;
+  std::wmemcpy(item.pszText, text.data(), units);
+  item.pszText[units] = L'\0';
+}
+
+void VirtualListView::NotifyItemChanged(int32_t item) {
+  ItemChangedNotification notification{m_controlId, item, 0};
+  m_owner.Dispatch(Event::kItemChanged, m_controlId, &notification);
+}
+
+void VirtualListView::Draw(const DRAWITEMSTRUCT& draw) {
+  {
+    GdiPaintContext paint(draw.hDC, m_encoding);
+    paint.SelectFont(FontOfWindow(m_list));
+    DrawItemInfo info{m_controlId, static_cast<int32_t>(draw.itemID),
+                      (draw.itemState & ODS_SELECTED) ? DrawItemInfo::kSelected : 0u, &paint,
+                      FromRECT(draw.rcItem)};
+    m_owner.Dispatch(Event::kDrawItem, m_controlId, &info);
+  }
+  // A dotted outline over what the dialog painted; it inverts what lies beneath, so it shows
+  // on the colours of every row.
+  if (draw.itemState & ODS_FOCUS) DrawFocusRect(draw.hDC, &draw.rcItem);
+}
+
+void VirtualListView::AimTip(POINT point) {
+  LVHITTESTINFO hit{};
+  hit.pt = point;
+  SendMessageW(m_list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  if (hit.iItem == m_tipItem && hit.iSubItem == m_tipColumn) return;
+  m_tipItem = hit.iItem;
+  m_tipColumn = hit.iSubItem;
+  Rect cell{};
+  std::wstring tip;
+  RECT row{};
+  row.left = LVIR_BOUNDS;
+  if (hit.iItem >= 0 &&
+      SendMessageW(m_list, LVM_GETITEMRECT, hit.iItem, reinterpret_cast<LPARAM>(&row))) {
+    // Columns keep their order, so a column starts where those before it end.
+    int left = row.left;
+    for (int column = 0; column < hit.iSubItem; ++column) left += ColumnWidth(column);
+    const int width = ColumnWidth(hit.iSubItem);
+    cell = Rect{left, row.top, left + width, row.bottom};
+    std::wstring whole = CellText(hit.iItem, hit.iSubItem);
+    if (TextWidth(m_list, whole) > width) tip = std::move(whole);
+  }
+  SetTipTool(m_tip, cell, tip);
+}
+
+void VirtualListView::PaintTimed(WPARAM wParam, LPARAM lParam) {
+  const auto started = std::chrono::steady_clock::now();
+  DefSubclassProc(m_list, WM_PAINT, wParam, lParam);
+  if (ItemCount() != 0 && FirstPaintReport::Wanted()) {
+    FirstPaintReport::RowsPainted(std::chrono::steady_clock::now() - started);
+  }
+}
+
+LRESULT CALLBACK VirtualListView::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR, DWORD_PTR data) {
+  auto* view = reinterpret_cast<VirtualListView*>(data);
+  switch (message) {
+    case WM_MOUSEMOVE: {
+      const Point point = PointOf(lParam);
+      view->AimTip(POINT{point.x, point.y});
+      RelayMouseMessage(view->m_tip, message, point);
+      break;
+    }
+    case WM_LBUTTONDOWN:
+      RelayMouseMessage(view->m_tip, message, PointOf(lParam));
+      break;
+    case WM_PAINT:
+      view->PaintTimed(wParam, lParam);
+      return 0;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(window, Procedure, 0);
+      break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "phrases/text_encoding.h"
+#include "platform/geometry.h"
+#include "platform/win32/windows_api.h"
+
+namespace platform {
+
+class DialogWindow;
+
+// A dialog's owner-data, owner-drawn report list view (a template's virtual list). The list
+// view keeps the row count, the selection, the focused row and the columns; the dialog gives
+// the cell texts when asked and paints every row. While the pointer rests on a cell whose
+// column cuts its text, a tip shows the whole text.
+class VirtualListView {
+ public:
+  VirtualListView(DialogWindow& owner, HWND list, int controlId);
+  ~VirtualListView();
+
+  VirtualListView(const VirtualListView&) = delete;
+  VirtualListView& operator=(const VirtualListView&) = delete;
+
+  HWND Handle() const { return m_list; }
+  // The tip that shows cut cells whole.
+  HWND Tip() const { return m_tip; }
+
+  // The width is in pixels at the template's font, and grows with the dialog's.
+  void InsertColumn(int column, const char* caption, int templateWidth);
+  void SetTextEncoding(TextEncoding encoding);
+  int ColumnWidth(int column) const;
+
+  void SetItemCount(int32_t count);
+  // Draws the lines of UTF-8 `text` out of sight in the rows' font, so that the fonts that
+  // its glyphs come from are loaded before the rows holding them are first painted.
+  void PrepareGlyphs(const char* text, size_t length);
+  void UpdateItem(int32_t item);
+  int GetItemText(int32_t item, int32_t subItem, char* buffer, int32_t size);
+
+  void SetSelectionMark(int32_t item);
+  // Selects the row and leaves the focused row where it is, as the program does.
+  void SelectItem(int32_t item);
+  // What a click on a row does: it becomes the selected and the focused row.
+  void SelectAndFocusItem(int32_t item);
+  // Drops the selection, reporting the row that loses it.
+  void DropSelection();
+  int32_t SelectedItem() const;
+  void EnsureVisible(int32_t item, bool partialOk);
+  // The part of the row that the list shows below its header, on the screen.
+  Rect ItemScreenRect(int32_t item) const;
+
+  // What the list tells its dialog. HandleNotify returns false for a notification it leaves to
+  // the dialog manager, and otherwise puts the answer in `*result`.
+  bool HandleNotify(const NMHDR& header, LRESULT* result);
+  void Draw(const DRAWITEMSTRUCT& draw);
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR, DWORD_PTR data);
+  int32_t ItemCount() const;
+  // The cell's whole text, as the dialog gives it.
+  std::wstring CellText(int32_t item, int column);
+  void AnswerTextRequest(LVITEMW& item);
+  void NotifyItemChanged(int32_t item);
+  void SetItemState(int32_t item, UINT state, UINT mask);
+  // Points the tip at the cell under `point`: its whole text when its column cuts it, none
+  // otherwise.
+  void AimTip(POINT point);
+  void PaintTimed(WPARAM wParam, LPARAM lParam);
+
+  DialogWindow& m_owner;
+  HWND m_list;
+  int m_controlId;
+  HWND m_tip;
+  TextEncoding m_encoding = TextEncoding::kUtf8;
+  // The cell the tip was last aimed at; -1 for none.
+  int32_t m_tipItem = -1;
+  int m_tipColumn = -1;
+};
+
+}  // namespace platform
