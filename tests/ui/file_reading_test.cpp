@@ -1,24 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/phrases/scoped_locale.h"
+#include "tests/ui/encoding_fixtures.h"
 #include "tests/ui/main_dialog_fixture.h"
 
 namespace {
 
 using std::string_literals::operator""s;
-
-std::string ReadFixture(const std::string& name) {
-  std::ifstream file(std::string(TARNEL_ENCODING_FIXTURES) + "/" + name, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
 
 // "請問" in Big5, which GB18030 reads as "叫拜".
 const std::string kShortBig5 = "a = \xBD\xD0\xB0\xDD\r\n";
