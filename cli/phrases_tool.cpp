@@ -136,7 +136,7 @@ void DefineCommands(CLI::App& app, CommandLine* line) {
 
   app.add_subcommand("restore",
                      "Put back the contents that a Save which did not finish left in a copy "
-                     "beside the phrase file");
+                     "of them");
 
   CLI::App* import = app.add_subcommand("import", "Take in the entries of files in another format");
   import->add_option("--from", line->importFormat, "The format")
@@ -201,9 +201,9 @@ int RunPhrasesTool(int argc, const char* const* argv, FILE* out, FILE* err) {
   app.footer(
       "Every command also takes --file PATH and --encoding auto|utf-8|gb18030|big5, before or "
       "after its name; what it shows is UTF-8.\nExit status: 0 success, 1 "
-      "a problem found (lines the editor leaves out, a conflict, an "
-      "entry that is not there or cannot be carried), 2 bad usage or a file that cannot "
-      "be read or written.");
+      "a problem found (lines the editor leaves out, phrases that are not valid in the "
+      "file's encoding, a conflict, an entry that is not there or cannot be carried), 2 bad "
+      "usage or a file that cannot be read or written.");
   CommandLine line;
   DefineCommands(app, &line);
   std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
