@@ -23,6 +23,8 @@ constexpr int kMaxTipWidth = 500;  // pixels at the template's font
 // Room for more than any cell of the program holds, so the text comes whole.
 constexpr int32_t kCellTextSize = 4096;
 constexpr UINT kSelectedAndFocused = LVIS_SELECTED | LVIS_FOCUSED;
+// The narrowest the last column becomes as the list narrows.
+constexpr int kMinColumnWidth = 20;  // pixels at the template's font
 
 Point PointOf(LPARAM lParam) {
   return Point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
@@ -42,7 +44,11 @@ int TextWidth(HWND window, const std::wstring& text) {
 }  // namespace
 
 VirtualListView::VirtualListView(DialogWindow& owner, HWND list, int controlId)
-    : m_owner(owner), m_list(list), m_controlId(controlId), m_tip(CreateTipWindow(list)) {
+    : m_owner(owner),
+      m_list(list),
+      m_controlId(controlId),
+      m_tip(CreateTipWindow(list)),
+      m_templateWidth(WindowWidth()) {
   // Every part of a row answers a click on it, and rows repaint without flicker.
   const DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
   SendMessageW(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
@@ -64,6 +70,40 @@ void VirtualListView::InsertColumn(int column, const char* caption, int template
   inserted.pszText = text.data();
   inserted.iSubItem = column;
   SendMessageW(m_list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&inserted));
+  if (column == ColumnCount() - 1) m_lastColumnWidth = inserted.cx;
+  FitLastColumn();
+}
+
+int VirtualListView::ColumnCount() const {
+  const auto header = reinterpret_cast<HWND>(SendMessageW(m_list, LVM_GETHEADER, 0, 0));
+  return static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+}
+
+int VirtualListView::WindowWidth() const {
+  RECT window{};
+  GetWindowRect(m_list, &window);
+  return window.right - window.left;
+}
+
+void VirtualListView::FitLastColumn() {
+  const int last = ColumnCount() - 1;
+  if (last < 0) return;
+  // Narrower than its template, the list gives up the width from the last column, so the
+  // columns still end at its edge; wider, the last column reaches the edge, and a wider
+  // window shows more of the longest texts.
+  const int change = WindowWidth() - m_templateWidth;
+  int lastWidth = m_lastColumnWidth + std::min(change, 0);
+  if (change > 0) {
+    RECT client{};
+    GetClientRect(m_list, &client);
+    int others = 0;
+    for (int column = 0; column < last; ++column) others += ColumnWidth(column);
+    lastWidth = std::max<int>(m_lastColumnWidth, client.right - others);
+  }
+  lastWidth = std::max(lastWidth, DialogWindow::ScaledPixels(m_list, kMinColumnWidth));
+  if (lastWidth != ColumnWidth(last)) {
+    SendMessageW(m_list, LVM_SETCOLUMNWIDTH, last, MAKELPARAM(lastWidth, 0));
+  }
 }
 
 void VirtualListView::SetTextEncoding(TextEncoding encoding) {
@@ -294,6 +334,21 @@ LRESULT CALLBACK VirtualListView::Procedure(HWND window, UINT message, WPARAM wP
     case WM_PAINT:
       view->PaintTimed(wParam, lParam);
       return 0;
+    case WM_SIZE: {
+      const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      view->FitLastColumn();
+      return result;
+    }
+    case WM_NOTIFY: {
+      // A column dragged wider or narrower moves the last column's start, which then still
+      // reaches the list's edge.
+      const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      const auto& header = *reinterpret_cast<const NMHEADERW*>(lParam);
+      if (header.hdr.code == HDN_ITEMCHANGEDW && header.iItem != view->ColumnCount() - 1) {
+        view->FitLastColumn();
+      }
+      return result;
+    }
     case WM_NCDESTROY:
       RemoveWindowSubclass(window, Procedure, 0);
       break;

@@ -70,12 +70,19 @@ class VirtualListView {
   // otherwise.
   void AimTip(POINT point);
   void PaintTimed(WPARAM wParam, LPARAM lParam);
+  int WindowWidth() const;
+  // Gives the last column its width for the list's: as inserted at the template's width, what
+  // is left of the list's width beside the other columns when wider.
+  void FitLastColumn();
+  int ColumnCount() const;
 
   DialogWindow& m_owner;
   HWND m_list;
   int m_controlId;
   HWND m_tip;
   TextEncoding m_encoding = TextEncoding::kUtf8;
+  int m_templateWidth;        // the list's width as the template made it
+  int m_lastColumnWidth = 0;  // the last column's width as inserted
   // The cell the tip was last aimed at; -1 for none.
   int32_t m_tipItem = -1;
   int m_tipColumn = -1;

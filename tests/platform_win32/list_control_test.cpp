@@ -182,6 +182,29 @@ TEST_F(ListControlTest, RowsAreMeasuredAndTheirTextIsAskedForInTheFilesEncoding)
   });
 }
 
+TEST_F(ListControlTest, TheLastColumnReachesTheEdgeOfAWiderListAndGivesWayInANarrowerOne) {
+  WithDialog([](ListDialog& dialog) {
+    const HWND list = dialog.ListHandle();
+    RECT window{};
+    GetWindowRect(list, &window);
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    const auto resize = [&](int newWidth) {
+      SetWindowPos(list, nullptr, 0, 0, newWidth, height, SWP_NOMOVE | SWP_NOZORDER);
+    };
+    resize(width + 300);
+    RECT client{};
+    GetClientRect(list, &client);
+    EXPECT_EQ(dialog.list.GetColumnWidth(1), client.right - kCompWidth);
+    resize(width - 50);
+    EXPECT_EQ(dialog.list.GetColumnWidth(1), kPhraseWidth - 50);
+    // A comp column dragged wider keeps the phrase column at the list's edge.
+    resize(width + 300);
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(kCompWidth + 40, 0));
+    EXPECT_EQ(dialog.list.GetColumnWidth(1), client.right - kCompWidth - 40);
+  });
+}
+
 TEST_F(ListControlTest, SelectionChangesAreReportedLosingRowFirst) {
   WithDialog([](ListDialog& dialog) {
     platform::ListControl& list = dialog.list;
