@@ -89,7 +89,10 @@ int CheckFile(const std::string& path, const std::string& encoding, const ToolSt
   std::optional<EncodingDecision> decision;
   if (!named) decision = DetectEncoding(bytes, LocaleEncoding());
   const FileText text(named ? *named : decision->encoding);
-  const FileCheckReport report = CheckPhraseFile(bytes, text);
+  // The decision has looked at every line already.
+  const bool linesDecode =
+      decision && decision->encoding == TextEncoding::kUtf8 && decision->everyLineDecodes;
+  const FileCheckReport report = CheckPhraseFile(bytes, text, linesDecode);
   PrintReport(path, report, text, decision, streams.out);
   // Phrases that are no text are damage as much as lines that Load leaves out.
   return report.droppedLines > 0 || report.undecodablePhrases > 0 ? kExitProblemFound

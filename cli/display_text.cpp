@@ -95,10 +95,11 @@ bool IsEscapedAt(std::string_view bytes, size_t at, bool keepLayout) {
 // phrases are, and these quick passes (one when the bytes are known to be UTF-8) are cheaper
 // than taking them apart character by character.
 bool ShowsAsItIs(std::string_view bytes, bool knownUtf8, bool keepLayout) {
-  for (size_t at = 0; at < bytes.size(); ++at) {
-    // Eight bytes at a time past the words that hold no byte that kMayBeEscaped marks.
-    while (bytes.size() - at >= 8 && !MayHoldEscaped(byte_words::WordAt(bytes, at))) at += 8;
-    if (at == bytes.size()) break;
+  // Eight bytes at a time past the words that hold no byte that kMayBeEscaped marks.
+  const auto mayBeEscaped = [](unsigned char byte) { return kMayBeEscaped[byte]; };
+  for (size_t at = byte_words::NextMarked(bytes, 0, MayHoldEscaped, mayBeEscaped);
+       at < bytes.size();
+       at = byte_words::NextMarked(bytes, at + 1, MayHoldEscaped, mayBeEscaped)) {
     if (kMayBeEscaped[static_cast<unsigned char>(bytes[at])] &&
         IsEscapedAt(bytes, at, keepLayout)) {
       return false;

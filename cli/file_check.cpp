@@ -24,6 +24,16 @@ struct TakenEntry {
   int64_t line;
 };
 
+// The lines of `bytes`, a last one without a line end counted; with the library's fast
+// search, which std::count does not use.
+size_t LinesIn(std::string_view bytes) {
+  size_t lines = 1;
+  for (size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1)) {
+    ++lines;
+  }
+  return lines;
+}
+
 std::string Plural(int64_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -31,7 +41,8 @@ std::string Plural(int64_t count, const char* one, const char* many) {
 // Reads the lines of one file and collects what check reports.
 class FileChecker {
  public:
-  FileChecker(std::string_view bytes, const FileText& text) : m_bytes(bytes), m_text(text) {}
+  FileChecker(std::string_view bytes, const FileText& text, bool linesDecode)
+      : m_bytes(bytes), m_text(text), m_linesDecode(linesDecode) {}
 
   FileCheckReport Run() {
     const bool byteOrderMark = m_bytes.starts_with(kUtf8ByteOrderMark);
@@ -39,6 +50,9 @@ class FileChecker {
     const size_t startOfInput = byteOrderMark ? kUtf8ByteOrderMark.size() : 0;
     size_t position = startOfInput;
     const size_t endOfInput = std::min(m_bytes.find(kEndOfInput, position), m_bytes.size());
+    // Room for an entry a line at once: grown step by step, the entries of a large file would be
+    // copied over and over into fresh memory.
+    m_taken.reserve(LinesIn(m_bytes.substr(position, endOfInput - position)));
     while (position < endOfInput) position = ReadLine(position, endOfInput);
     if (endOfInput < m_bytes.size()) ReportEndOfInput(endOfInput, startOfInput);
     FindRepeatedComps();
@@ -109,7 +123,9 @@ class FileChecker {
     const bool taken = CPhraseTable::ParseLineInPlace(piece.data(), visible, &entry);
     if (taken) {
       m_taken.push_back({entry, m_report.lines});
-      if (!Decodes(std::string_view(entry.phrase, entry.phraseLen))) {
+      // A phrase begins after ASCII, so within a line that decodes it decodes too.
+      if (!(m_linesDecode && !isPiece) &&
+          !Decodes(std::string_view(entry.phrase, entry.phraseLen))) {
         // Load keeps the bytes as they are, but the editor and the input method cannot show
         // them as text: a stray byte, or a file in another encoding than the rest.
         ++m_report.undecodablePhrases;
@@ -245,6 +261,7 @@ class FileChecker {
 
   std::string_view m_bytes;
   const FileText& m_text;
+  bool m_linesDecode;
   FileCheckReport m_report;
   std::vector<TakenEntry> m_taken;
   std::vector<bool> m_repeated;
@@ -254,8 +271,8 @@ class FileChecker {
 
 }  // namespace
 
-FileCheckReport CheckPhraseFile(std::string_view bytes, const FileText& text) {
-  return FileChecker(bytes, text).Run();
+FileCheckReport CheckPhraseFile(std::string_view bytes, const FileText& text, bool linesDecode) {
+  return FileChecker(bytes, text, linesDecode).Run();
 }
 
 }  // namespace cli

@@ -35,6 +35,10 @@ struct FileCheckReport {
 };
 
 // Reads `bytes`, a whole phrase file, line by line as Load would; shows lines as `text` has it.
-FileCheckReport CheckPhraseFile(std::string_view bytes, const FileText& text);
+// `linesDecode`: every line of `bytes`, from LF to LF, is known to decode in UTF-8, `text`'s
+// encoding, so that the phrase of a whole line need not be looked at again (a piece of an
+// over-long line may still cut a character).
+FileCheckReport CheckPhraseFile(std::string_view bytes, const FileText& text,
+                                bool linesDecode = false);
 
 }  // namespace cli

@@ -34,18 +34,33 @@ size_t Utf8CharacterLength(std::string_view text, size_t at) {
   return length;
 }
 
+namespace {
+
+// Whether the three lowest bytes of `bytes`, the first one lowest, are a character of three
+// bytes whose second byte needs no narrower range than any continuation byte: a lead 1110xxxx
+// other than E0 and ED, and two continuation bytes. The highest byte is not looked at.
+bool IsPlainThreeByteCharacter(uint32_t bytes) {
+  const uint32_t lead = bytes & 0xFFu;
+  return (bytes & 0x00C0C0F0u) == 0x008080E0u && lead != 0xE0u && lead != 0xEDu;
+}
+
+}  // namespace
+
 bool IsValidUtf8(std::string_view text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const size_t size = text.size();
   for (size_t at = 0; at < size;) {
-    // ASCII runs go eight bytes at a time.
+    // ASCII runs go eight bytes at a time, and the ASCII bytes before the first other byte of
+    // a word all at once.
     uint64_t eight;
     if (size - at >= sizeof(eight)) {
       std::memcpy(&eight, bytes + at, sizeof(eight));
-      if ((eight & 0x8080808080808080ULL) == 0) {
+      const uint64_t high = eight & 0x8080808080808080ULL;
+      if (high == 0) {
         at += sizeof(eight);
         continue;
       }
+      at += static_cast<size_t>(std::countr_zero(high)) / 8;
     }
     const unsigned char lead = bytes[at];
     if (lead < 0x80) {
@@ -56,14 +71,27 @@ bool IsValidUtf8(std::string_view text) {
     // 1110xxxx and two continuation bytes, and the leads whose second byte needs a narrower
     // range (E0, ED) left to the full check. The fourth byte of the word is read, not checked.
     static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+    // Two at a time while a word holds them: the lead of each and the continuation bytes in
+    // one test, then that neither lead is E0 or ED.
+    while (size - at >= sizeof(eight)) {
+      std::memcpy(&eight, bytes + at, sizeof(eight));
+      if ((eight & 0x0000C0C0F0C0C0F0ULL) != 0x00008080E08080E0ULL) break;
+      const uint64_t leadNibbles = eight & 0x0F00000FULL;
+      const uint64_t first = leadNibbles & 0x0F;
+      const uint64_t second = leadNibbles >> 24;
+      if (first == 0 || first == 0x0D || second == 0 || second == 0x0D) break;
+      at += 6;
+    }
     uint32_t four;
     while (size - at >= sizeof(four)) {
       std::memcpy(&four, bytes + at, sizeof(four));
-      if ((four & 0x00C0C0F0u) != 0x008080E0u || (four & 0xFFu) == 0xE0u ||
-          (four & 0xFFu) == 0xEDu) {
-        break;
-      }
+      if (!IsPlainThreeByteCharacter(four)) break;
       at += 3;
+    }
+    // A text that ends in one, as most phrases of such characters do.
+    if (size - at == 3 && IsPlainThreeByteCharacter(bytes[at] | bytes[at + 1] << 8 |
+                                                    static_cast<uint32_t>(bytes[at + 2]) << 16)) {
+      return true;
     }
     if (at == size || bytes[at] < 0x80) continue;
     const size_t length = Utf8CharacterLength(text, at);

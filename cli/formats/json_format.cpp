@@ -45,17 +45,14 @@ class JsonWriter : public PhraseWriter {
       table['"'] = table['\\'] = true;
       return table;
     }();
-    for (size_t at = 0; at < text.size(); ++at) {
-      // Eight bytes at a time past the words that need no escape.
-      while (text.size() - at >= 8) {
-        const uint64_t word = byte_words::WordAt(text, at);
-        if ((byte_words::MayHoldBelow(word, 0x20) | byte_words::MayHold(word, '"') |
-             byte_words::MayHold(word, '\\')) != 0) {
-          break;
-        }
-        at += 8;
-      }
-      if (at == text.size()) break;
+    // Eight bytes at a time past the words that need no escape.
+    const auto mayNeedEscape = [](uint64_t word) {
+      return byte_words::MayHoldBelow(word, 0x20) | byte_words::MayHold(word, '"') |
+             byte_words::MayHold(word, '\\');
+    };
+    const auto needsEscape = [](unsigned char byte) { return kEscaped[byte]; };
+    for (size_t at = byte_words::NextMarked(text, 0, mayNeedEscape, needsEscape); at < text.size();
+         at = byte_words::NextMarked(text, at + 1, mayNeedEscape, needsEscape)) {
       const auto c = static_cast<unsigned char>(text[at]);
       if (!kEscaped[c]) continue;
       m_record.append(text.substr(plain, at - plain));

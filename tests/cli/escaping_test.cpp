@@ -69,4 +69,20 @@ TEST(Escaping, FindsTheByteWhereverItStands) {
   }
 }
 
+// Two bytes that need escapes near the end of a text: the last word is read over the first
+// one again, which must neither hide the second nor change the bytes between.
+TEST(Escaping, FindsTheSecondByteInTheLastWord) {
+  for (size_t lead = 0; lead <= 9; ++lead) {
+    for (size_t gap = 0; gap <= 7; ++gap) {
+      const std::string before(lead, 'p');
+      const std::string between = std::string(kAfter.substr(0, gap));
+      const std::string phrase = before + "\"" + between + "\x01" + "\xA2x";
+      SCOPED_TRACE(testing::PrintToString(phrase));
+      EXPECT_EQ(JsonOf(phrase), "[\n  {\"comp\": \"k\", \"phrase\": \"" + before + "\\\"" +
+                                    between + "\\u0001\xA2x\"}\n]\n");
+      EXPECT_EQ(cli::DisplayText(phrase), before + "\"" + between + "\\x01\\xA2x");
+    }
+  }
+}
+
 }  // namespace
