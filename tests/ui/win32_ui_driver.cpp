@@ -363,14 +363,13 @@ struct MessageBoxAnswerer::Watcher {
     if (current != nullptr && !current->answering) current->AnswerOpenBox();
   }
 
-  // A box of the thread's that waits for its answer: a shown dialog that runs modally over
-  // its owner, which it disables, and is not disabled by a box above it itself.
+  // A box of the thread's that waits for its answer: a shown dialog of nothing but texts, a
+  // sign and buttons, not disabled by a box above it.
   static HWND OpenBox() {
     HWND found = nullptr;
     const auto consider = [](HWND window, LPARAM foundAddress) -> BOOL {
-      const HWND owner = GetWindow(window, GW_OWNER);
       if (!IsWindowVisible(window) || !IsWindowEnabled(window) || !HasClass(window, L"#32770") ||
-          owner == nullptr || IsWindowEnabled(owner)) {
+          !HoldsOnlyTextAndButtons(window)) {
         return TRUE;
       }
       *reinterpret_cast<HWND*>(foundAddress) = window;
@@ -378,6 +377,17 @@ struct MessageBoxAnswerer::Watcher {
     };
     EnumThreadWindows(GetCurrentThreadId(), consider, reinterpret_cast<LPARAM>(&found));
     return found;
+  }
+
+  static bool HoldsOnlyTextAndButtons(HWND dialog) {
+    bool only = true;
+    const auto consider = [](HWND control, LPARAM onlyAddress) -> BOOL {
+      if (HasClass(control, L"Static") || HasClass(control, L"Button")) return TRUE;
+      *reinterpret_cast<bool*>(onlyAddress) = false;
+      return FALSE;
+    };
+    EnumChildWindows(dialog, consider, reinterpret_cast<LPARAM>(&only));
+    return only;
   }
 
   // The box's message: the longest text of its static controls, the others being its sign
