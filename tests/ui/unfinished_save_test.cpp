@@ -20,8 +20,10 @@ constexpr char kSample[] = "ab = first\r\nabc = second\r\n";
 // the Save killed is one through that name.
 class UnfinishedSaveTest : public MainDialogTest, public testing::WithParamInterface<bool> {
  protected:
-  UnfinishedSaveTest() { qputenv("XDG_CACHE_HOME", m_cache.path().toLocal8Bit()); }
-  ~UnfinishedSaveTest() override { qunsetenv("XDG_CACHE_HOME"); }
+  UnfinishedSaveTest() : m_previousCache(qgetenv("XDG_CACHE_HOME")) {
+    qputenv("XDG_CACHE_HOME", m_cache.path().toLocal8Bit());
+  }
+  ~UnfinishedSaveTest() override { qputenv("XDG_CACHE_HOME", m_previousCache); }
 
   // The sample file with its second name, and a Save of a large list over it killed midway.
   void KillSaveOfTheSample() {
@@ -45,7 +47,8 @@ class UnfinishedSaveTest : public MainDialogTest, public testing::WithParamInter
     return std::string(std::istreambuf_iterator<char>(file), {});
   }
 
-  QTemporaryDir m_cache;
+  const QByteArray m_previousCache;
+  QTemporaryDir m_cache;  // the user's, where the note of a copy beside another name goes
   QTemporaryDir m_elsewhere;
   std::string m_cut;  // what the killed Save left in the file
   QString m_copy;     // the path of the copy of the old contents
