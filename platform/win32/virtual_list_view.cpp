@@ -57,8 +57,9 @@ VirtualListView::VirtualListView(DialogWindow& owner, HWND list, int controlId)
 }
 
 VirtualListView::~VirtualListView() {
-  if (IsWindow(m_list)) RemoveWindowSubclass(m_list, Procedure, 0);
-  if (IsWindow(m_tip)) DestroyWindow(m_tip);
+  if (m_list == nullptr) return;
+  RemoveWindowSubclass(m_list, Procedure, 0);
+  DestroyWindow(m_tip);
 }
 
 void VirtualListView::InsertColumn(int column, const char* caption, int templateWidth) {
@@ -350,7 +351,10 @@ LRESULT CALLBACK VirtualListView::Procedure(HWND window, UINT message, WPARAM wP
       return result;
     }
     case WM_NCDESTROY:
+      // The handles may name other windows once these are gone; the tip goes with the dialog.
       RemoveWindowSubclass(window, Procedure, 0);
+      view->m_list = nullptr;
+      view->m_tip = nullptr;
       break;
   }
   return DefSubclassProc(window, message, wParam, lParam);
