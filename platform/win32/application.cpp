@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include "phrases/windows/wide_text.h"
+#include "platform/win32/event_loop.h"
 #include "platform/win32/windows_api.h"
 
 namespace platform {
@@ -10,16 +11,11 @@ int Application::Run(int, char**) {
   const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
                                      ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&classes);
-  if (!InitInstance()) return 0;
-  MSG message{};
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    // Tab, Enter and Escape in a modeless dialog work as they do in a modal one.
-    const HWND active = GetActiveWindow();
-    if (active != nullptr && IsDialogMessageW(active, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  return static_cast<int>(message.wParam);
+  // The desktop's "open" of a link may hand the address on through COM.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  const int exitCode = InitInstance() ? RunEventLoop() : 0;
+  CoUninitialize();
+  return exitCode;
 }
 
 std::string Application::ExecutableDirectory() const {

@@ -9,6 +9,7 @@
 #include "platform/list_control.h"
 #include "platform/utf8_copy.h"
 #include "platform/win32/dialog_window.h"
+#include "platform/win32/native_icon.h"
 
 namespace platform {
 
@@ -106,6 +107,15 @@ void Dialog::LoadAccelerators(int tableId) {
 void Dialog::AttachList(int controlId, ListControl& list) {
   list.m_view = m_window->List(controlId);
   if (list.m_view == nullptr) MissingResource("list control", controlId);
+}
+
+void Dialog::SetIcon(const Icon& icon) {
+  // The caption and the task bar take the icon in the sizes the system draws them at.
+  const HWND window = m_window->Handle();
+  SendMessageW(window, WM_SETICON, ICON_BIG,
+               reinterpret_cast<LPARAM>(NativeIcon(icon, GetSystemMetrics(SM_CXICON))));
+  SendMessageW(window, WM_SETICON, ICON_SMALL,
+               reinterpret_cast<LPARAM>(NativeIcon(icon, GetSystemMetrics(SM_CXSMICON))));
 }
 
 int Dialog::GetDlgItemText(int controlId, char* buffer, int size) const {

@@ -1,7 +1,16 @@
 #include "platform/win32/dialog_window.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/dialog.h"
+#include "platform/stretch_geometry.h"
+#include "platform/win32/dialog_keyboard.h"
+#include "platform/win32/event_loop.h"
+#include "platform/win32/native_icon.h"
 #include "platform/win32/virtual_list_view.h"
+#include "platform/win32/work_area.h"
+#include "platform/window_placement.h"
 
 namespace platform {
 
@@ -11,20 +20,54 @@ thread_local DialogWindow* t_windowBeingMade = nullptr;
 
 // The screen resolution at which a template's pixels are meant.
 constexpr int kTemplateDpi = USER_DEFAULT_SCREEN_DPI;
+
+// Marks the windows that are a DialogWindow's, and holds it.
+constexpr wchar_t kWindowProperty[] = L"TarnelDialogWindow";
+
+SIZE ClientSizeOf(HWND window) {
+  RECT client;
+  GetClientRect(window, &client);
+  return SIZE{client.right, client.bottom};
+}
+
+SIZE FrameSizeOf(HWND window) {
+  RECT outer;
+  ::GetWindowRect(window, &outer);
+  const SIZE client = ClientSizeOf(window);
+  return SIZE{outer.right - outer.left - client.cx, outer.bottom - outer.top - client.cy};
+}
+
+// The controls in the order the dialog manager made them, which is the template's.
+std::vector<HWND> ChildrenOf(HWND window) {
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    children.push_back(child);
+  }
+  return children;
+}
 }  // namespace
 
 DialogWindow::DialogWindow(Dialog& dialog, const DialogTemplate& dialogTemplate,
                            const DialogLayout* layout, HWND owner)
     : m_dialog(dialog),
+      m_layout(layout),
       m_template(dialogTemplate, layout != nullptr),
       m_owner(owner),
-      m_source(dialogTemplate) {}
+      m_source(dialogTemplate) {
+  FilterModalLoopMessages();
+}
 
 DialogWindow::~DialogWindow() {
   if (m_handle == nullptr) return;
   // The window may outlive its dialog's wait no longer than the dialog itself.
   SetWindowLongPtrW(m_handle, DWLP_USER, 0);
   DestroyWindow(m_handle);
+}
+
+DialogWindow* DialogWindow::FromHandle(HWND handle) {
+  return handle != nullptr ? static_cast<DialogWindow*>(GetPropW(handle, kWindowProperty))
+                           : nullptr;
 }
 
 int DialogWindow::RunModal() {
@@ -53,6 +96,7 @@ void DialogWindow::End(int result) {
     ::EndDialog(m_handle, result);
   } else {
     ShowWindow(m_handle, SW_HIDE);
+    if (m_owner == nullptr) EndLoopIfNoMainWindowShows();
   }
 }
 
@@ -67,6 +111,10 @@ VirtualListView* DialogWindow::List(int controlId) const {
 
 void DialogWindow::Dispatch(Event event, int controlId, void* arguments) {
   m_dialog.Dispatch(event, controlId, arguments);
+}
+
+bool DialogWindow::TranslateAccelerator(const KeyPress& press) {
+  return m_dialog.TranslateAccelerator(press);
 }
 
 int DialogWindow::ScaledPixels(HWND window, int pixels) {
@@ -88,10 +136,14 @@ INT_PTR CALLBACK DialogWindow::Procedure(HWND handle, UINT message, WPARAM wPara
     auto* window = reinterpret_cast<DialogWindow*>(lParam);
     t_windowBeingMade = nullptr;
     SetWindowLongPtrW(handle, DWLP_USER, lParam);
+    SetPropW(handle, kWindowProperty, window);
     window->m_handle = handle;
     window->MakeLists();
+    window->CompleteControls();
     // True lets the dialog manager put the focus on the first control with a tab stop.
-    return window->m_dialog.OnInitDialog();
+    const bool focusFirst = window->m_dialog.OnInitDialog();
+    window->Place();
+    return focusFirst;
   }
   auto* window = reinterpret_cast<DialogWindow*>(GetWindowLongPtrW(handle, DWLP_USER));
   if (window == nullptr) {
@@ -117,8 +169,21 @@ bool DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // The close box answers as Escape does.
       m_dialog.Dispatch(Event::kClicked, kIdCancel, nullptr);
       return true;
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED && !m_placements.empty()) Stretch();
+      return false;
+    case WM_GETMINMAXINFO:
+      if (m_minimumFrame.cx > 0) {
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMinTrackSize = POINT{m_minimumFrame.cx, m_minimumFrame.cy};
+      }
+      return false;
+    case WM_DESTROY:
+      RemovePropW(m_handle, kWindowProperty);
+      return false;
     case WM_NCDESTROY:
       m_handle = nullptr;
+      if (!m_modal && m_owner == nullptr) EndLoopIfNoMainWindowShows();
       return false;
   }
   return false;
@@ -158,6 +223,78 @@ void DialogWindow::OnCommand(int controlId, int notification) {
   } else if (notification == EN_CHANGE) {
     m_dialog.Dispatch(Event::kEditChanged, controlId, nullptr);
   }
+}
+
+void DialogWindow::CompleteControls() {
+  const std::vector<HWND> children = ChildrenOf(m_handle);
+  const size_t count = std::min(children.size(), m_source.controls.size());
+  const int iconSize = GetSystemMetrics(SM_CXICON);
+  for (size_t index = 0; index < count; ++index) {
+    const ControlTemplate& control = m_source.controls[index];
+    if (control.kind == ControlKind::kStaticIcon) {
+      const HICON icon = NativeIcon(Icon::Load(std::atoi(control.text)), iconSize);
+      SendMessageW(children[index], STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    }
+  }
+  if (m_layout == nullptr) return;
+  m_templateSize = ClientSizeOf(m_handle);
+  RECT stretch{m_layout->stretchX, m_layout->stretchY, 0, 0};
+  MapDialogRect(m_handle, &stretch);
+  m_stretch = POINT{stretch.left, stretch.top};
+  for (HWND child : children) {
+    RECT geometry;
+    ::GetWindowRect(child, &geometry);
+    MapWindowPoints(nullptr, m_handle, reinterpret_cast<POINT*>(&geometry), 2);
+    m_placements.push_back({child, geometry});
+  }
+}
+
+void DialogWindow::Place() {
+  const SIZE frame = FrameSizeOf(m_handle);
+  const RECT area = WorkAreaOf(m_owner != nullptr ? m_owner : m_handle);
+  SIZE size;
+  if (m_layout == nullptr) {
+    RECT outer;
+    ::GetWindowRect(m_handle, &outer);
+    size = SIZE{outer.right - outer.left, outer.bottom - outer.top};
+  } else {
+    const WindowPlacement placement =
+        PlaceWindow(Size{m_templateSize.cx, m_templateSize.cy}, Size{frame.cx, frame.cy},
+                    Rect{area.left, area.top, area.right, area.bottom}, 0);
+    size = SIZE{placement.clientSize.width + frame.cx, placement.clientSize.height + frame.cy};
+    // Where the template does not fit, the window opens as large as the area and the list is
+    // shorter; it may not be made smaller than that.
+    m_minimumFrame = size;
+    if (m_owner == nullptr) {
+      SetWindowPos(m_handle, nullptr, placement.frameTopLeft.x, placement.frameTopLeft.y, size.cx,
+                   size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+      return;
+    }
+  }
+  // A dialog of a window opens over it; one of no window in the middle of the area.
+  RECT over = area;
+  if (m_owner != nullptr && IsWindowVisible(m_owner)) ::GetWindowRect(m_owner, &over);
+  const POINT corner = CentredWithin(size, over, area);
+  SetWindowPos(m_handle, nullptr, corner.x, corner.y, size.cx, size.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void DialogWindow::Stretch() const {
+  const SIZE client = ClientSizeOf(m_handle);
+  const Size change{client.cx - m_templateSize.cx, client.cy - m_templateSize.cy};
+  HDWP moves = BeginDeferWindowPos(static_cast<int>(m_placements.size()));
+  for (const Placement& placement : m_placements) {
+    const RECT& from = placement.geometry;
+    const Rect to = StretchGeometry(Rect{from.left, from.top, from.right, from.bottom},
+                                    Point{m_stretch.x, m_stretch.y}, change);
+    if (moves != nullptr) {
+      moves = DeferWindowPos(moves, placement.control, nullptr, to.left, to.top, to.right - to.left,
+                             to.bottom - to.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+  if (moves != nullptr) EndDeferWindowPos(moves);
+  // Controls that moved leave their old place to be painted afresh.
+  InvalidateRect(m_handle, nullptr, TRUE);
 }
 
 }  // namespace platform

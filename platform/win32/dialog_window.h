@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/message_map.h"
 #include "platform/resources.h"
@@ -12,9 +13,12 @@ namespace platform {
 
 class Dialog;
 class VirtualListView;
+struct KeyPress;
 
 // The window of a Dialog: made by the dialog manager from the dialog's template, it hands
-// the controls' notifications to the dialog's message map.
+// the controls' notifications to the dialog's message map. A dialog with a layout opens
+// within the work area and moves and stretches its controls as it is resized; one without
+// opens centred over the window it belongs to.
 class DialogWindow {
  public:
   // `layout` is null for a dialog of fixed size. `owner` is the window the dialog belongs to,
@@ -25,6 +29,9 @@ class DialogWindow {
 
   DialogWindow(const DialogWindow&) = delete;
   DialogWindow& operator=(const DialogWindow&) = delete;
+
+  // The DialogWindow whose window `handle` is; null for any other window.
+  static DialogWindow* FromHandle(HWND handle);
 
   // Makes the window and waits until End; returns the result given to End.
   int RunModal();
@@ -45,21 +52,42 @@ class DialogWindow {
   // grown as the dialog's font grows with the screen's resolution.
   static int ScaledPixels(HWND window, int pixels);
 
+  bool IsModal() const { return m_modal; }
+  // Sends the command of the dialog's accelerator that the key press matches; false when
+  // none does.
+  bool TranslateAccelerator(const KeyPress& press);
+
  private:
+  // A control of a dialog with a layout, and where its template puts it, in client pixels.
+  struct Placement {
+    HWND control;
+    RECT geometry;
+  };
+
   static INT_PTR CALLBACK Procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
   // What the dialog does with one message; false for what the dialog manager is to handle.
   bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(int controlId, int notification);
   void MakeLists();
   bool OnListMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Gives the controls what the template alone cannot: the icons of the static icons.
+  void CompleteControls();
+  // Sizes and places the window before it shows.
+  void Place();
+  void Stretch() const;
 
   Dialog& m_dialog;
+  const DialogLayout* m_layout;
   DialogTemplateBuilder m_template;
   HWND m_owner;
   const DialogTemplate& m_source;
   HWND m_handle = nullptr;
   bool m_modal = false;
   std::map<int, std::unique_ptr<VirtualListView>> m_lists;
+  SIZE m_templateSize{};                // the client area as the template makes it
+  SIZE m_minimumFrame{};                // the least the user may size the window to, frame included
+  POINT m_stretch{};                    // the layout's point, in client pixels
+  std::vector<Placement> m_placements;  // a dialog with a layout's controls
 };
 
 }  // namespace platform
