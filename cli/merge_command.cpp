@@ -31,9 +31,10 @@ bool InEncodingOf(const PhraseFileSession& session, const FileText& from, std::s
   return from.ToUtf8(phrase, &buffer, &text) && session.Text().FromUtf8(text, bytes, &refusal);
 }
 
-// Saves what the merge changed, shows its lines and its summary; the exit status.
-int Finish(PhraseFileSession& session, const TableMerge& merge, bool force,
+// Settles the merge, saves what it changed, shows its lines and its summary; the exit status.
+int Finish(PhraseFileSession& session, TableMerge& merge, bool force,
            const ToolStreams& streams) {
+  merge.Settle();
   int status = kExitSuccess;
   std::string outcome = "nothing to change";
   if (merge.Changed()) {
@@ -83,7 +84,7 @@ int RunMerge(const CommonOptions& common, const MergeOptions& options, const Too
             std::string("its phrase cannot be written in ") + session.Text().EncodingName());
         continue;
       }
-      merge.Offer(comp, phrase, other->LoadPath());
+      merge.Offer({.comp = comp, .phrase = phrase, .source = other->LoadPath()});
     }
   }
   return Finish(session, merge, common.force, streams);
@@ -104,7 +105,8 @@ int RunImport(const CommonOptions& common, const ImportOptions& options,
   }
   TableMerge merge(&session.Table(), session.Text(), options.preferTheirs, streams);
   for (size_t i = 0; i < inputs.size(); ++i) {
-    RecordImport import(options, options.inputs[i], session.Text(), merge);
+    RecordImport import(options, options.inputs[i], static_cast<int32_t>(i), session.Text(),
+                        merge);
     import.Run(inputs[i]);
   }
   return Finish(session, merge, common.force, streams);

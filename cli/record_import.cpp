@@ -35,8 +35,12 @@ std::string LinesInUtf8(std::string_view bytes, TextEncoding encoding) {
 }  // namespace
 
 RecordImport::RecordImport(const ImportOptions& options, const std::string& input,
-                           const FileText& fileText, TableMerge& merge)
-    : m_options(options), m_input(input), m_fileText(fileText), m_merge(merge) {}
+                           int32_t inputNumber, const FileText& fileText, TableMerge& merge)
+    : m_options(options),
+      m_input(input),
+      m_inputNumber(inputNumber),
+      m_fileText(fileText),
+      m_merge(merge) {}
 
 void RecordImport::Run(std::string_view bytes) {
   const TextEncoding encoding = EncodingOfOption(m_options.inputEncoding)
@@ -98,19 +102,12 @@ bool RecordImport::SettleComp(ImportRecord& record) {
 
 void RecordImport::Take(ImportRecord& record) {
   if (!SettleComp(record)) return;
-  const std::string source = Source(record.line);
-  // Several phrases for one key are the candidates of an input method, the first one on top.
-  if (const auto first = m_firstLines.find(record.comp); first != m_firstLines.end()) {
-    m_merge.LeaveOutFurtherPhrase(source, record.comp, first->second);
-    return;
-  }
-  std::string phrase;
-  std::string refusal;
-  if (!m_fileText.FromUtf8(record.phrase, &phrase, &refusal)) {
-    m_merge.LeaveOut(source, record.comp, refusal);
-    return;
-  }
-  if (m_merge.Offer(record.comp, phrase, source)) m_firstLines.emplace(record.comp, record.line);
+  OfferedEntry offer{.comp = std::move(record.comp),
+                     .source = Source(record.line),
+                     .input = m_inputNumber,
+                     .line = record.line};
+  m_fileText.FromUtf8(record.phrase, &offer.phrase, &offer.refusal);
+  m_merge.Offer(std::move(offer));
 }
 
 }  // namespace cli

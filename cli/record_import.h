@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "cli/commands.h"
 #include "cli/file_text.h"
@@ -14,12 +13,14 @@ namespace cli {
 
 // One imported file into a TableMerge: its encoding decided as Load decides a phrase file's
 // (or taken from --input-encoding), its records read in their format and each offered as an
-// entry in the encoding of the phrase file, or told as left out with the reason.
+// entry in the encoding of the phrase file, or told as left out with the reason. Of the
+// records for one comp, the first that the table takes is the one that counts.
 class RecordImport {
  public:
-  // `input` names the file in messages; `fileText` is the phrase file's.
-  RecordImport(const ImportOptions& options, const std::string& input, const FileText& fileText,
-               TableMerge& merge);
+  // `input` names the file in messages, `inputNumber` tells it from the other files of the
+  // same merge; `fileText` is the phrase file's.
+  RecordImport(const ImportOptions& options, const std::string& input, int32_t inputNumber,
+               const FileText& fileText, TableMerge& merge);
 
   void Run(std::string_view bytes);
 
@@ -35,10 +36,9 @@ class RecordImport {
 
   const ImportOptions& m_options;
   const std::string& m_input;
+  int32_t m_inputNumber;
   const FileText& m_fileText;
   TableMerge& m_merge;
-  // The line of the record each comp was first taken from.
-  std::unordered_map<std::string, int64_t> m_firstLines;
   int64_t m_joinedCodes = 0;
   bool m_placesAreRecordNumbers = false;
 };

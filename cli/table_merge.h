@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cli/file_text.h"
 #include "cli/tool_streams.h"
@@ -9,29 +12,47 @@
 
 namespace cli {
 
+// One entry offered to a TableMerge.
+struct OfferedEntry {
+  std::string comp{};
+  std::string phrase{};  // in the encoding of the table's file
+  std::string source{};  // a file, or FILE:LINE
+  // Why the phrase could not be had in the encoding of the table's file; empty when it could.
+  std::string refusal{};
+  // For imported records: the input they come from (numbered by the caller in the order of
+  // the offers), of which only the first record that the table takes for a comp counts, and
+  // its line; -1 where every offer counts.
+  int32_t input = -1;
+  int64_t line = 0;
+};
+
 // Takes entries from elsewhere into a table by the table's rules (Add, Modify): a comp it lacks
 // is added; a comp it holds with another phrase is a conflict, settled for the table's own
-// phrase or, with `preferTheirs`, for the one offered. Tells each refusal on the error stream
-// at once, and keeps a line for each change and conflict for the caller to show.
+// phrase or, with `preferTheirs`, for the one offered. The offers are collected and settled
+// together, in one pass over the table, with the outcome of one Add or Modify per offer in
+// their order: the refusals are told on the error stream, in the order of the offers and the
+// records left out, and a line for each change and conflict is kept for the caller to show.
 class TableMerge {
  public:
+  // How the table takes the changes: in one pass (falling back to one insertion each when
+  // memory for the pass runs out), or one insertion each, the way to compare it with.
+  enum class Insertion { kOnePass, kEachRecord };
+
   // `text` is the table's file's, for showing its phrases.
   TableMerge(CPhraseTable* table, const FileText& text, bool preferTheirs,
-             const ToolStreams& streams);
+             const ToolStreams& streams, Insertion insertion = Insertion::kOnePass);
 
-  // Offers one entry from `source` (a file, or FILE:LINE), its phrase in the encoding of the
-  // table's file. False when the table refused it, which counts it as left out.
-  bool Offer(const std::string& comp, const std::string& phrase, const std::string& source);
-
-  // Tells a record of `source` that makes no entry, with the comp when it has one, and counts
-  // it as left out.
+  void Offer(OfferedEntry entry);
+  // A record of `source` that makes no entry, with the comp when it has one, counted as left
+  // out.
   void LeaveOut(const std::string& source, const std::string& reason);
   void LeaveOut(const std::string& source, const std::string& comp, const std::string& reason);
-  // Tells a later phrase for a comp that an earlier record of the same file gave, at
-  // `firstLine`; counted apart from the conflicts with the table.
-  void LeaveOutFurtherPhrase(const std::string& source, const std::string& comp, int64_t firstLine);
-  // Adds a line about `source` to the log, such as a header row skipped.
+  // A line about `source` for the log, such as a header row skipped.
   void Note(const std::string& source, const std::string& text);
+
+  // Decides every offer, changes the table and tells what is told, once; the counts and the
+  // log below are those of the offers settled.
+  void Settle();
 
   int64_t Added() const { return m_added; }
   int64_t Replaced() const { return m_replaced; }
@@ -47,12 +68,57 @@ class TableMerge {
   std::string Summary() const;
 
  private:
+  // The first offer of an input that the table took for a comp.
+  struct FirstTaken {
+    int32_t input;
+    int64_t line;
+  };
+  struct Decision {
+    enum class Kind {
+      kLeftOut,
+      kFurtherPhrase,    // a later record of an input for a comp it gave already
+      kAdded,
+      kSame,             // the table holds the phrase offered
+      kKept,             // a conflict, the table's phrase kept
+      kReplaced,         // a conflict, the phrase offered taken
+      kConflictLeftOut,  // a conflict whose phrase offered the table refused
+    };
+    Kind kind = Kind::kSame;
+    std::string ours{};    // kKept, kReplaced: the table's phrase
+    std::string reason{};  // kLeftOut, kConflictLeftOut
+    int64_t firstLine = 0;
+    bool Takes() const;  // counts as the input's first record for the comp
+  };
+  struct Event {
+    enum class Kind { kOffer, kLeaveOut, kNote };
+    Kind kind;
+    std::string source{};
+    std::string text{};  // the reason left out, or the note
+    size_t offer = 0;
+  };
+
+  // What an offer makes of a comp whose entry holds `ours` (none: no entry), the first taken
+  // of its input being `first`.
+  Decision Decide(const OfferedEntry& offer, std::optional<std::string_view> ours,
+                  const std::optional<FirstTaken>& first) const;
+  // Whether the offer's outcome depends on the table; the others have the same with any.
+  static bool MeetsTheTable(const OfferedEntry& offer);
+  // The decisions when every comp's offers are settled against the table at once and the
+  // changes made in one pass; false, with the table as it was, when memory for the pass ran out.
+  bool DecideInOnePass(std::vector<Decision>* decisions);
+  // The decisions made by one Add or Modify per offer, in their order.
+  std::vector<Decision> DecideEach();
+  void Tell(const std::vector<Decision>& decisions);
+  void TellLeftOut(const std::string& source, const std::string& reason);
   std::string Shown(std::string_view phrase) const;
 
   CPhraseTable* m_table;
   const FileText& m_text;
   bool m_preferTheirs;
   ToolStreams m_streams;
+  Insertion m_insertion;
+  std::vector<OfferedEntry> m_offers;
+  std::vector<Event> m_events;
   int64_t m_added = 0;
   int64_t m_replaced = 0;
   int64_t m_conflicts = 0;

@@ -1,5 +1,6 @@
 #include "phrases/entry_merge.h"
 
+#include "phrases/bulk_puts.h"
 #include "phrases/entry_bytes.h"
 
 namespace {
@@ -52,24 +53,66 @@ std::vector<EntryChange> ChangesBetween(CPhraseTable& from, CPhraseTable& to) {
   return changes;
 }
 
+namespace {
+
+bool Holds(const std::optional<std::string_view>& inTable,
+           const std::optional<std::string>& phrase) {
+  return inTable.has_value() == phrase.has_value() && (!inTable || *inTable == *phrase);
+}
+
+std::optional<std::string_view> ViewOf(const std::optional<std::string>& phrase) {
+  return phrase ? std::optional<std::string_view>(*phrase) : std::nullopt;
+}
+
+}  // namespace
+
 EntryMerge MergeChanges(CPhraseTable& table, std::span<const EntryChange> changes) {
-  EntryMerge merge;
-  for (const EntryChange& change : changes) {
-    const std::optional<std::string> inTable = PhraseIn(table, change.comp);
-    if (inTable == change.after) continue;
-    if (inTable != change.before) {
-      merge.conflicts.push_back(change);
-    } else if (Put(table, change.comp, change.after)) {
-      ++merge.taken;
+  std::vector<std::string_view> comps;
+  comps.reserve(changes.size());
+  for (const EntryChange& change : changes) comps.push_back(change.comp);
+  // The changes have a comp each, so none of them sees another's effect: each is decided by
+  // the table as it was, and only those to make go into the table.
+  const std::vector<std::optional<std::string_view>> inTable = PhrasesOf(table, comps);
+  enum class Fate : uint8_t { kDoneAlready, kConflict, kToMake };
+  std::vector<Fate> fates(changes.size(), Fate::kDoneAlready);
+  std::vector<EntryPut> puts;
+  for (size_t i = 0; i < changes.size(); ++i) {
+    if (Holds(inTable[i], changes[i].after)) continue;
+    if (!Holds(inTable[i], changes[i].before)) {
+      fates[i] = Fate::kConflict;
     } else {
-      merge.complete = false;
-      break;
+      fates[i] = Fate::kToMake;
+      puts.push_back({changes[i].comp, ViewOf(changes[i].after)});
+    }
+  }
+  EntryMerge merge;
+  if (PutInOnePass(table, puts)) {
+    merge.taken = puts.size();
+    for (size_t i = 0; i < changes.size(); ++i) {
+      if (fates[i] == Fate::kConflict) merge.conflicts.push_back(changes[i]);
+    }
+    return merge;
+  }
+  // One change at a time, stopping where memory runs out, with the conflicts met until then.
+  for (size_t i = 0; i < changes.size(); ++i) {
+    if (fates[i] == Fate::kConflict) {
+      merge.conflicts.push_back(changes[i]);
+    } else if (fates[i] == Fate::kToMake) {
+      if (!Put(table, changes[i].comp, changes[i].after)) {
+        merge.complete = false;
+        break;
+      }
+      ++merge.taken;
     }
   }
   return merge;
 }
 
 bool TakeChanges(CPhraseTable& table, std::span<const EntryChange> changes) {
+  std::vector<EntryPut> puts;
+  puts.reserve(changes.size());
+  for (const EntryChange& change : changes) puts.push_back({change.comp, ViewOf(change.after)});
+  if (PutInOnePass(table, puts)) return true;
   for (const EntryChange& change : changes) {
     if (!Put(table, change.comp, change.after)) return false;
   }

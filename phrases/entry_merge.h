@@ -27,10 +27,13 @@ struct EntryMerge {
   std::vector<EntryChange> conflicts;  // changes to comps the table holds otherwise
   bool complete = true;                // false when memory ran out: the table is partly merged
 };
-// Puts each of `changes` into `table` where the table holds the comp as the change found it;
-// where it already holds what the change makes, nothing is to do. The rest, comps changed
-// otherwise in the table, are the conflicts, and keep the table's entry.
+// Puts each of `changes` (a comp at most once) into `table` where the table holds the comp as
+// the change found it; where it already holds what the change makes, nothing is to do. The
+// rest, comps changed otherwise in the table, are the conflicts, and keep the table's entry.
+// Many changes go in in one pass over the table; when memory runs out for that, they go in
+// one at a time, in their order, and the merge stops at the first that finds no memory, with
+// the conflicts met before it.
 EntryMerge MergeChanges(CPhraseTable& table, std::span<const EntryChange> changes);
 // Makes each comp of `changes` hold its phrase after the change in `table`, or removes it
-// where the change removed it. False when memory ran out, and then `table` is partly changed.
+// where the change removed it, in one pass when there are many. False when memory ran out, and then `table` is partly changed.
 bool TakeChanges(CPhraseTable& table, std::span<const EntryChange> changes);
