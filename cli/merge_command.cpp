@@ -32,8 +32,7 @@ bool InEncodingOf(const PhraseFileSession& session, const FileText& from, std::s
 }
 
 // Settles the merge, saves what it changed, shows its lines and its summary; the exit status.
-int Finish(PhraseFileSession& session, TableMerge& merge, bool force,
-           const ToolStreams& streams) {
+int Finish(PhraseFileSession& session, TableMerge& merge, bool force, const ToolStreams& streams) {
   merge.Settle();
   int status = kExitSuccess;
   std::string outcome = "nothing to change";
@@ -105,8 +104,7 @@ int RunImport(const CommonOptions& common, const ImportOptions& options,
   }
   TableMerge merge(&session.Table(), session.Text(), options.preferTheirs, streams);
   for (size_t i = 0; i < inputs.size(); ++i) {
-    RecordImport import(options, options.inputs[i], static_cast<int32_t>(i), session.Text(),
-                        merge);
+    RecordImport import(options, options.inputs[i], static_cast<int32_t>(i), session.Text(), merge);
     import.Run(inputs[i]);
   }
   return Finish(session, merge, common.force, streams);

@@ -76,7 +76,7 @@ class TableMerge {
   struct Decision {
     enum class Kind {
       kLeftOut,
-      kFurtherPhrase,    // a later record of an input for a comp it gave already
+      kFurtherPhrase,  // a later record of an input for a comp it gave already
       kAdded,
       kSame,             // the table holds the phrase offered
       kKept,             // a conflict, the table's phrase kept

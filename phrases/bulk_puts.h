@@ -25,8 +25,9 @@ struct EntryPut {
 };
 
 // Makes every put at once, as InsertCopy, ReplacePhrase or Remove would make each in turn: a
-// comp put twice ends as its later put says, and m_modified is set where one of those calls
-// would set it. The table's blocks are built afresh, the phrases copied in comp order.
+// comp put twice ends as its later put says, and m_modified is set when a put changed the
+// table (removing an absent comp changes nothing). The table's blocks are built afresh, the
+// phrases copied in comp order.
 //
 // False, with the table exactly as it was, when the one pass is not to be had: memory ran out,
 // a comp is no comp the table can hold (over kMaxCompLen bytes, or holding a NUL), or the puts

@@ -35,5 +35,6 @@ struct EntryMerge {
 // the conflicts met before it.
 EntryMerge MergeChanges(CPhraseTable& table, std::span<const EntryChange> changes);
 // Makes each comp of `changes` hold its phrase after the change in `table`, or removes it
-// where the change removed it, in one pass when there are many. False when memory ran out, and then `table` is partly changed.
+// where the change removed it, in one pass when there are many. False when memory ran out, and then
+// `table` is partly changed.
 bool TakeChanges(CPhraseTable& table, std::span<const EntryChange> changes);
