@@ -1,6 +1,5 @@
 #include "cli/table_merge.h"
 
-#include <algorithm>
 #include <unordered_map>
 
 #include "cli/display_text.h"
@@ -91,21 +90,21 @@ bool TableMerge::DecideInOnePass(std::vector<Decision>* decisions) {
   decisions->resize(m_offers.size());
   // The offers that meet the table, each comp's together in the order of the offers: a comp's
   // outcomes follow one another, and those of different comps do not meet.
-  std::vector<size_t> order;
+  std::vector<size_t> meeting;
+  std::vector<std::string_view> meetingComps;
   for (size_t i = 0; i < m_offers.size(); ++i) {
     if (MeetsTheTable(m_offers[i])) {
-      order.push_back(i);
+      meeting.push_back(i);
+      meetingComps.push_back(m_offers[i].comp);
     } else {
       (*decisions)[i] = Decide(m_offers[i], std::nullopt, std::nullopt);
     }
   }
-  std::stable_sort(order.begin(), order.end(),
-                   [this](size_t a, size_t b) { return m_offers[a].comp < m_offers[b].comp; });
+  std::vector<size_t> order = InCompOrder(meetingComps);
   std::vector<std::string_view> comps;
-  for (size_t i = 0; i < order.size(); ++i) {
-    if (i == 0 || m_offers[order[i]].comp != m_offers[order[i - 1]].comp) {
-      comps.push_back(m_offers[order[i]].comp);
-    }
+  for (size_t& index : order) {
+    if (comps.empty() || meetingComps[index] != comps.back()) comps.push_back(meetingComps[index]);
+    index = meeting[index];
   }
   const std::vector<std::optional<std::string_view>> inTable = PhrasesOf(*m_table, comps);
   std::vector<EntryPut> puts;
@@ -115,6 +114,14 @@ bool TableMerge::DecideInOnePass(std::vector<Decision>* decisions) {
     std::optional<FirstTaken> first;
     bool changed = false;
     for (; next < order.size() && m_offers[order[next]].comp == comps[c]; ++next) {
+      // The offers are visited out of their order: fetched some ahead, their reads overlap.
+      constexpr size_t kAhead = 8;
+      if (next + kAhead < order.size()) {
+        const OfferedEntry& ahead = m_offers[order[next + kAhead]];
+        __builtin_prefetch(&ahead);
+        __builtin_prefetch(ahead.phrase.data());
+        __builtin_prefetch(&(*decisions)[order[next + kAhead]]);
+      }
       const OfferedEntry& offer = m_offers[order[next]];
       Decision& decision = (*decisions)[order[next]];
       decision = Decide(offer, ours, first);

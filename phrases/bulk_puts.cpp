@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 
 #include "container/allocation.h"
 
@@ -12,6 +13,9 @@ namespace {
 // blocks (some 15 us against 15 ns at a million entries, where a split's compaction moves a
 // hundred kilobytes per insertion); fewer puts than the table's size over this go one by one.
 constexpr size_t kEntriesPerInsertion = 1000;
+// Comps fewer than the table's size over this are looked up by binary search, each from where
+// the one before ended; more are met in one walk along the table.
+constexpr size_t kEntriesPerSearch = 32;
 
 // A lookup record for `comp`: false when no entry can have that comp.
 bool MakeKey(std::string_view comp, PhraseEntry* key) {
@@ -27,51 +31,75 @@ std::string_view PhraseView(const PhraseEntry& entry) {
   return {entry.phrase, static_cast<size_t>(entry.phraseLen)};
 }
 
-struct SortedKey {
-  PhraseEntry key;
-  size_t index;  // among the caller's comps or puts
-};
-
-// The keys of the comps in comp order, equal comps in the caller's order.
-std::vector<SortedKey> SortedKeys(std::vector<SortedKey> keys) {
-  std::stable_sort(keys.begin(), keys.end(), [](const SortedKey& a, const SortedKey& b) {
-    return CompareComp(&a.key, &b.key) < 0;
-  });
-  return keys;
+// CompareComp's order of two texts, from byte `from` on.
+int CompareSigned(std::string_view a, std::string_view b, size_t from) {
+  const size_t length = std::min(a.size(), b.size());
+  for (size_t i = from; i < length; ++i) {
+    if (a[i] != b[i]) return static_cast<signed char>(a[i]) - static_cast<signed char>(b[i]);
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
+
+uint64_t KeyOf(std::string_view comp) {
+  return CompOrderKey(comp.data(), static_cast<int32_t>(std::min<size_t>(comp.size(), 8)));
+}
+
+// The table's entries in order, block by block, without a lookup per entry.
+class TableWalk {
+ public:
+  explicit TableWalk(CPhraseTable& table) : m_block(table.m_firstBlock) {}
+  // The entry reached, or null past the last one.
+  const PhraseEntry* Current() const {
+    return m_block != nullptr ? &m_block->items[m_at] : nullptr;
+  }
+  void Next() {
+    if (++m_at < m_block->used) return;
+    m_block = m_block->next;
+    m_at = 0;
+  }
+
+ private:
+  Block<PhraseEntry>* m_block;
+  uint32_t m_at = 0;
+};
 
 // Builds the table's entries with the puts into fresh blocks, then swaps them in. Every phrase
 // the puts bring is a fresh copy; the phrases they replace or remove are freed only once the
 // new blocks are in, so that a failure leaves the table whole.
 class OnePass {
  public:
-  OnePass(CPhraseTable& table, std::span<const EntryPut> puts) : m_table(table), m_puts(puts) {}
+  explicit OnePass(CPhraseTable& table) : m_table(table) {}
   ~OnePass() {
     for (char* copy : m_copies) std::free(copy);
   }
 
-  bool Run(const std::vector<SortedKey>& keys) {
+  // `keys` in comp order, each with its put.
+  bool Run(const std::vector<std::pair<PhraseEntry, const EntryPut*>>& keys) {
     m_dropped.reserve(keys.size());
     m_copies.reserve(keys.size());
-    const int32_t count = m_table.m_count;
-    int32_t item = 0;
+    TableWalk walk(m_table);
     for (size_t i = 0; i < keys.size(); ++i) {
       // Of a comp put more than once, the last put is the one that stands.
-      if (i + 1 < keys.size() && CompareComp(&keys[i].key, &keys[i + 1].key) == 0) continue;
-      const PhraseEntry& key = keys[i].key;
-      for (; item < count && CompareComp(m_table.GetAt(item), &key) < 0; ++item) {
-        if (m_merged.Append(*m_table.GetAt(item)) < 0) return false;
+      if (i + 1 < keys.size() && CompareComp(&keys[i].first, &keys[i + 1].first) == 0) continue;
+      const PhraseEntry& key = keys[i].first;
+      const PhraseEntry* entry = walk.Current();
+      for (; entry != nullptr && CompareComp(entry, &key) < 0;
+           walk.Next(), entry = walk.Current()) {
+        if (m_merged.Append(*entry) < 0) return false;
       }
-      const bool present = item < count && CompareComp(m_table.GetAt(item), &key) == 0;
-      if (present) m_dropped.push_back(m_table.GetAt(item)->phrase);
-      if (present) ++item;
-      const std::optional<std::string_view>& phrase = m_puts[keys[i].index].phrase;
+      const bool present = entry != nullptr && CompareComp(entry, &key) == 0;
+      if (present) {
+        m_dropped.push_back(entry->phrase);
+        walk.Next();
+      }
+      const std::optional<std::string_view>& phrase = keys[i].second->phrase;
       if (phrase && !AppendCopy(key, *phrase)) return false;
       // Removing an absent comp is the one put that changes nothing.
       m_changed = m_changed || present || phrase;
     }
-    for (; item < count; ++item) {
-      if (m_merged.Append(*m_table.GetAt(item)) < 0) return false;
+    for (const PhraseEntry* entry = walk.Current(); entry != nullptr;
+         walk.Next(), entry = walk.Current()) {
+      if (m_merged.Append(*entry) < 0) return false;
     }
     // The old blocks go with `m_merged`; the records in them now live in the new ones.
     if (!m_table.Swap(m_merged)) return false;
@@ -95,7 +123,6 @@ class OnePass {
   }
 
   CPhraseTable& m_table;
-  std::span<const EntryPut> m_puts;
   CBlockArray<PhraseEntry> m_merged;
   std::vector<char*> m_copies;   // the new phrases, freed unless the new blocks go in
   std::vector<char*> m_dropped;  // the table's phrases that the puts replace or remove
@@ -104,23 +131,54 @@ class OnePass {
 
 }  // namespace
 
+std::vector<size_t> InCompOrder(std::span<const std::string_view> comps) {
+  std::vector<size_t> order(comps.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  // Callers often have their comps in order already.
+  bool sorted = true;
+  for (size_t i = 1; sorted && i < comps.size(); ++i) {
+    sorted = CompareSigned(comps[i - 1], comps[i], 0) <= 0;
+  }
+  if (sorted) return order;
+  // The sort moves numbers of the comps' first bytes, and reads the comps themselves only
+  // where those are equal.
+  struct Rank {
+    uint64_t key;
+    size_t index;
+  };
+  std::vector<Rank> ranks(comps.size());
+  for (size_t i = 0; i < comps.size(); ++i) ranks[i] = {KeyOf(comps[i]), i};
+  std::sort(ranks.begin(), ranks.end(), [comps](const Rank& a, const Rank& b) {
+    if (a.key != b.key) return a.key < b.key;
+    const int order = CompareSigned(comps[a.index], comps[b.index], 8);
+    return order != 0 ? order < 0 : a.index < b.index;
+  });
+  for (size_t i = 0; i < ranks.size(); ++i) order[i] = ranks[i].index;
+  return order;
+}
+
 std::vector<std::optional<std::string_view>> PhrasesOf(CPhraseTable& table,
                                                        std::span<const std::string_view> comps) {
   std::vector<std::optional<std::string_view>> phrases(comps.size());
-  std::vector<SortedKey> keys;
-  keys.reserve(comps.size());
-  for (size_t i = 0; i < comps.size(); ++i) {
-    SortedKey key{{}, i};
-    if (MakeKey(comps[i], &key.key)) keys.push_back(key);
-  }
-  // Each search begins past the comps before it, on blocks that the one before brought into
-  // the cache.
+  const bool walk = comps.size() * kEntriesPerSearch >= static_cast<size_t>(table.m_count);
+  TableWalk walker(table);
   int32_t from = 0;
-  for (const SortedKey& key : SortedKeys(std::move(keys))) {
+  for (const size_t index : InCompOrder(comps)) {
+    PhraseEntry key;
+    if (!MakeKey(comps[index], &key)) continue;
+    if (walk) {
+      const PhraseEntry* entry = walker.Current();
+      for (; entry != nullptr && CompareComp(entry, &key) < 0; entry = walker.Current()) {
+        walker.Next();
+      }
+      if (entry != nullptr && CompareComp(entry, &key) == 0) phrases[index] = PhraseView(*entry);
+      continue;
+    }
+    // Each search begins past the comps before it, on blocks that the one before brought into
+    // the cache.
     int32_t insertionPoint = from;
-    const int32_t item =
-        table.Search(&key.key, from, table.m_count, CompComparison(), &insertionPoint);
-    if (item >= 0) phrases[key.index] = PhraseView(*table.GetAt(item));
+    const int32_t item = table.Search(&key, from, table.m_count, CompComparison(), &insertionPoint);
+    if (item >= 0) phrases[index] = PhraseView(*table.GetAt(item));
     from = item >= 0 ? item : insertionPoint;
   }
   return phrases;
@@ -131,12 +189,14 @@ bool PutInOnePass(CPhraseTable& table, std::span<const EntryPut> puts) {
   if (puts.size() < static_cast<size_t>(table.m_count) / kEntriesPerInsertion) return false;
   // The fresh blocks are of the default size; a table of another cannot take them.
   if (table.m_blockCapacity != kBlockCapacity) return false;
-  std::vector<SortedKey> keys;
-  keys.reserve(puts.size());
-  for (size_t i = 0; i < puts.size(); ++i) {
-    SortedKey key{{}, i};
-    if (!MakeKey(puts[i].comp, &key.key)) return false;
-    keys.push_back(key);
+  std::vector<std::string_view> comps;
+  comps.reserve(puts.size());
+  for (const EntryPut& put : puts) comps.push_back(put.comp);
+  std::vector<std::pair<PhraseEntry, const EntryPut*>> keys(puts.size());
+  size_t next = 0;
+  for (const size_t index : InCompOrder(comps)) {
+    if (!MakeKey(puts[index].comp, &keys[next].first)) return false;
+    keys[next++].second = &puts[index];
   }
-  return OnePass(table, puts).Run(SortedKeys(std::move(keys)));
+  return OnePass(table).Run(keys);
 }

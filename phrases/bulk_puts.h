@@ -12,9 +12,13 @@
 // hundred kilobytes a change at a million entries, where one pass that builds the blocks afresh
 // costs about as much as reading the table once.
 
+// The indexes of `comps` in comp order, CompareComp's (bytes as signed chars, a proper prefix
+// first), equal comps in their order in `comps`.
+std::vector<size_t> InCompOrder(std::span<const std::string_view> comps);
+
 // The phrase of each of `comps` in `table` (as FindStored finds it), or none where no entry
 // has that comp; the views point into the table's phrases and stay valid until it changes.
-// The comps are looked up in comp order, each search starting where the one before ended.
+// The comps are looked up in comp order, in one walk along the table when they are many.
 std::vector<std::optional<std::string_view>> PhrasesOf(CPhraseTable& table,
                                                        std::span<const std::string_view> comps);
 

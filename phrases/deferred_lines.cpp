@@ -11,19 +11,6 @@ namespace {
 
 constexpr int32_t kFirstRoom = 1024;
 
-// The first eight bytes of the comp, each with its sign bit flipped so that unsigned order is
-// the signed order of CompareComp, padded with zeros so that a proper prefix comes first.
-// Comps equal in these bytes are ordered by CompareComp itself.
-uint64_t KeyOf(const PhraseEntry& entry) {
-  uint64_t key = 0;
-  const int length = std::min<int>(entry.compLen, 8);
-  for (int i = 0; i < 8; ++i) {
-    const uint64_t byte = i < length ? (static_cast<unsigned char>(entry.comp[i]) ^ 0x80u) : 0;
-    key = (key << 8) | byte;
-  }
-  return key;
-}
-
 }  // namespace
 
 CDeferredLines::CDeferredLines(CSkippedLines* skipped) : m_skipped(skipped) {}
@@ -78,7 +65,8 @@ bool CDeferredLines::Add(const PhraseEntry& entry, int32_t lineNumber) {
 CDeferredLines::Rank* CDeferredLines::SortedRanks() {
   auto* ranks = static_cast<Rank*>(allocation::AllocatePages(sizeof(Rank) * m_count));
   if (ranks == nullptr) return nullptr;
-  for (int32_t i = 0; i < m_count; ++i) ranks[i] = {KeyOf(m_lines[i].entry), i};
+  for (int32_t i = 0; i < m_count; ++i)
+    ranks[i] = {CompOrderKey(m_lines[i].entry.comp, m_lines[i].entry.compLen), i};
   const Line* const lines = m_lines;
   std::sort(ranks, ranks + m_count, [lines](const Rank& a, const Rank& b) {
     if (a.key != b.key) return a.key < b.key;

@@ -41,6 +41,19 @@ inline int32_t CompareComp(const PhraseEntry* key, const PhraseEntry* element) {
   return key->compLen - element->compLen;
 }
 
+// The first eight bytes of a comp of `length` bytes as a number whose unsigned order agrees
+// with CompareComp, for sorting by comp: each byte with its sign bit flipped, so that unsigned
+// order is the signed order of CompareComp, padded with zeros so that a proper prefix comes
+// first. Comps equal in these numbers are ordered by CompareComp itself.
+inline uint64_t CompOrderKey(const char* comp, int32_t length) {
+  uint64_t key = 0;
+  for (int32_t i = 0; i < 8; ++i) {
+    const uint64_t byte = i < length ? (static_cast<unsigned char>(comp[i]) ^ 0x80u) : 0;
+    key = (key << 8) | byte;
+  }
+  return key;
+}
+
 // CompareComp as a function object, which a search inlines.
 struct CompComparison {
   int32_t operator()(const PhraseEntry* key, const PhraseEntry* element) const {

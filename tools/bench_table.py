@@ -206,6 +206,9 @@ def goals(results, size):
                 "Loads the file", at(workload, "TarnelPhrases"), at(workload, "LoadOnly"), 1.5)
     at_most("Import: JSON at most 2x TSV of the same records", at("Import", "json"),
             at("Import", "tsv"), 2.0)
+    at_most("BulkImport: 100,000 records into a loaded table of 1,000,000 at most 1.5x a Load "
+            "of the file the import leaves", at("BulkImport", "OnePass"),
+            at("BulkImport", "LoadResultFloor"), 1.5)
     positional = at("PositionalRead", "BlockArray")
     trees = best_of("PositionalRead", POSITIONAL_TREES)
     if positional and trees:

@@ -55,8 +55,7 @@ std::string ReadAll(FILE* stream) {
 
 void Fill(CPhraseTable& table, const Contents& entries) {
   for (const auto& [comp, phrase] : entries) {
-    ASSERT_GE(table.InsertCopy(comp.c_str(), phrase.data(), static_cast<int32_t>(phrase.size())),
-              0)
+    ASSERT_GE(table.InsertCopy(comp.c_str(), phrase.data(), static_cast<int32_t>(phrase.size())), 0)
         << comp;
   }
 }
@@ -91,8 +90,15 @@ Outcome Merged(const Batch& batch, TableMerge::Insertion insertion, Arm arm) {
     arm();
     merge.Settle();
     g_lastAttempts = allocation::Disarm();
-    outcome = {{},           table.m_modified, merge.Added(), merge.Replaced(), merge.Conflicts(),
-               merge.LeftOut(), merge.Log(),   merge.Summary(), ReadAll(err)};
+    outcome = {{},
+               table.m_modified,
+               merge.Added(),
+               merge.Replaced(),
+               merge.Conflicts(),
+               merge.LeftOut(),
+               merge.Log(),
+               merge.Summary(),
+               ReadAll(err)};
   }
   std::fclose(err);
   EXPECT_EQ(table.Verify(), nullptr);
@@ -111,9 +117,9 @@ Outcome Merged(const Batch& batch, TableMerge::Insertion insertion) {
 Batch RandomBatch(std::mt19937& random, int generated) {
   const std::vector<std::string> comps = {
       "a", "b", "ab", "abc", "ba", "zz", "q", ".dot", "Cap", "", "x\0y"s, "abcdefghijklmnopqrstu"};
-  const std::vector<std::string> phrases = {"p1",    "p2",          "p3",    "\xE4\xB8\xAD",
-                                            "",      "a\rb",        " lead", "nul\0inside"s,
-                                            "a\nb", std::string(1001, 'x')};
+  const std::vector<std::string> phrases = {
+      "p1",   "p2",    "p3",           "\xE4\xB8\xAD", "",
+      "a\rb", " lead", "nul\0inside"s, "a\nb",         std::string(1001, 'x')};
   const auto pick = [&](const std::vector<std::string>& from, size_t common) {
     // The first `common` of each list are the usual ones.
     const size_t size = random() % 4 == 0 ? from.size() : common;
@@ -185,8 +191,8 @@ TEST(TableMergeInOnePass, MemoryRunningOutLeavesTheOutcomeOfOneInsertionPerOffer
   for (int round = 0; round < 40; ++round) {
     const Batch batch = RandomBatch(random, static_cast<int>(random() % 600));
     const Outcome clean = Merged(batch, TableMerge::Insertion::kEachRecord);
-    const Outcome starved = Merged(batch, TableMerge::Insertion::kEachRecord,
-                                [] { allocation::FailNth(1, true); });
+    const Outcome starved =
+        Merged(batch, TableMerge::Insertion::kEachRecord, [] { allocation::FailNth(1, true); });
     Merged(batch, TableMerge::Insertion::kOnePass, [] { allocation::FailNth(0); });
     const uint64_t attempts = g_lastAttempts;
     for (uint64_t n = 1; n <= attempts + 1; ++n) {
@@ -194,7 +200,7 @@ TEST(TableMergeInOnePass, MemoryRunningOutLeavesTheOutcomeOfOneInsertionPerOffer
         SCOPED_TRACE("round " + std::to_string(round) + ", allocation " + std::to_string(n) +
                      (andAfterwards ? " and later ones" : ""));
         const Outcome outcome = Merged(batch, TableMerge::Insertion::kOnePass,
-                                    [&] { allocation::FailNth(n, andAfterwards); });
+                                       [&] { allocation::FailNth(n, andAfterwards); });
         ASSERT_EQ(outcome, andAfterwards && n <= attempts ? starved : clean);
         failuresMet += n <= attempts;
       }

@@ -15,8 +15,10 @@ namespace {
 
 // Comps that sort apart as signed bytes and as unsigned ones, a prefix of another, and one of
 // the longest.
-const std::vector<std::string> kComps = {"a",     "ab",   "abc",  "b",    ".dot",
-                                         "\xE4",  "a\x80", "zz",   "m-n",  "abcdefghijklmnopqrst"};
+const std::vector<std::string> kComps = {
+    "a",          "ab",        "abc", "b",   ".dot",
+    "\xE4",       "a\x80",     "zz",  "m-n", "abcdefghijklmnopqrst",
+    "abcdefghij", "abcdefghik"};
 const std::vector<std::string> kPhrases = {"1", "2", "", "a\rb", "\xE4\xB8\xAD"};
 
 struct Put {
@@ -54,8 +56,8 @@ std::vector<Put> RandomPuts(std::mt19937& random, int generated) {
 std::vector<EntryPut> Views(const std::vector<Put>& puts) {
   std::vector<EntryPut> views;
   for (const Put& put : puts) {
-    views.push_back({put.comp, put.phrase ? std::optional<std::string_view>(*put.phrase)
-                                          : std::nullopt});
+    views.push_back(
+        {put.comp, put.phrase ? std::optional<std::string_view>(*put.phrase) : std::nullopt});
   }
   return views;
 }
@@ -148,13 +150,16 @@ TEST(PhrasesOf, FindsEachCompAsFindStoredDoesInAnyOrder) {
   comps.push_back(std::string(21, 'a'));
   comps.push_back("a");  // twice
   std::shuffle(comps.begin(), comps.end(), std::mt19937(1));
-  const std::vector<std::string_view> views(comps.begin(), comps.end());
-  const std::vector<std::optional<std::string_view>> phrases = PhrasesOf(table, views);
-  for (size_t i = 0; i < comps.size(); ++i) {
-    const std::optional<std::string> expected = PhraseIn(table, comps[i]);
-    ASSERT_EQ(phrases[i].has_value(), expected.has_value()) << comps[i];
-    if (expected) {
-      EXPECT_EQ(*phrases[i], *expected) << comps[i];
+  // Many comps are met in a walk along the table, a few found by search.
+  for (const size_t count : {comps.size(), size_t{6}}) {
+    const std::vector<std::string_view> views(comps.begin(), comps.begin() + count);
+    const std::vector<std::optional<std::string_view>> phrases = PhrasesOf(table, views);
+    for (size_t i = 0; i < count; ++i) {
+      const std::optional<std::string> expected = PhraseIn(table, comps[i]);
+      ASSERT_EQ(phrases[i].has_value(), expected.has_value()) << comps[i];
+      if (expected) {
+        EXPECT_EQ(*phrases[i], *expected) << comps[i];
+      }
     }
   }
 }
