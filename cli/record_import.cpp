@@ -1,6 +1,7 @@
 #include "cli/record_import.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "cli/display_text.h"
 #include "phrases/encoding_detector.h"
@@ -33,6 +34,17 @@ std::string LinesInUtf8(std::string_view bytes, TextEncoding encoding) {
 }
 
 }  // namespace
+
+std::string RecordImport::Source(int64_t line) const {
+  // Made for every record: one allocation of the right size rather than one per piece.
+  const std::string_view separator = m_placesAreRecordNumbers ? ", record " : ":";
+  char number[24];
+  const auto end = std::to_chars(number, number + sizeof(number), line).ptr;
+  std::string source;
+  source.reserve(m_input.size() + separator.size() + static_cast<size_t>(end - number));
+  source.append(m_input).append(separator).append(number, end);
+  return source;
+}
 
 RecordImport::RecordImport(const ImportOptions& options, const std::string& input,
                            int32_t inputNumber, const FileText& fileText, TableMerge& merge)

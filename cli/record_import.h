@@ -30,9 +30,7 @@ class RecordImport {
   // reason told, when it cannot be.
   bool SettleComp(ImportRecord& record);
   // "FILE:LINE", or "FILE, record N" in a file of one line.
-  std::string Source(int64_t line) const {
-    return m_input + (m_placesAreRecordNumbers ? ", record " : ":") + std::to_string(line);
-  }
+  std::string Source(int64_t line) const;
 
   const ImportOptions& m_options;
   const std::string& m_input;

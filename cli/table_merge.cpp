@@ -1,7 +1,5 @@
 #include "cli/table_merge.h"
 
-#include <unordered_map>
-
 #include "cli/display_text.h"
 #include "cli/table_entries.h"
 #include "phrases/bulk_puts.h"
@@ -86,85 +84,58 @@ TableMerge::Decision TableMerge::Decide(const OfferedEntry& offer,
   return {.kind = Kind::kReplaced, .ours = std::string(*ours)};
 }
 
-bool TableMerge::DecideInOnePass(std::vector<Decision>* decisions) {
-  decisions->resize(m_offers.size());
-  // The offers that meet the table, each comp's together in the order of the offers: a comp's
-  // outcomes follow one another, and those of different comps do not meet.
+TableMerge::CompsOfOffers TableMerge::GroupByComp() const {
+  CompsOfOffers grouped;
+  grouped.compOf.assign(m_offers.size(), kNoComp);
   std::vector<size_t> meeting;
   std::vector<std::string_view> meetingComps;
   for (size_t i = 0; i < m_offers.size(); ++i) {
-    if (MeetsTheTable(m_offers[i])) {
-      meeting.push_back(i);
-      meetingComps.push_back(m_offers[i].comp);
-    } else {
-      (*decisions)[i] = Decide(m_offers[i], std::nullopt, std::nullopt);
+    if (!MeetsTheTable(m_offers[i])) continue;
+    meeting.push_back(i);
+    meetingComps.push_back(m_offers[i].comp);
+  }
+  for (const size_t index : InCompOrder(meetingComps)) {
+    if (grouped.comps.empty() || meetingComps[index] != grouped.comps.back()) {
+      grouped.comps.push_back(meetingComps[index]);
     }
+    grouped.compOf[meeting[index]] = static_cast<uint32_t>(grouped.comps.size() - 1);
   }
-  std::vector<size_t> order = InCompOrder(meetingComps);
-  std::vector<std::string_view> comps;
-  for (size_t& index : order) {
-    if (comps.empty() || meetingComps[index] != comps.back()) comps.push_back(meetingComps[index]);
-    index = meeting[index];
-  }
-  const std::vector<std::optional<std::string_view>> inTable = PhrasesOf(*m_table, comps);
-  std::vector<EntryPut> puts;
-  size_t next = 0;
-  for (size_t c = 0; c < comps.size(); ++c) {
-    std::optional<std::string_view> ours = inTable[c];
-    std::optional<FirstTaken> first;
-    bool changed = false;
-    for (; next < order.size() && m_offers[order[next]].comp == comps[c]; ++next) {
-      // The offers are visited out of their order: fetched some ahead, their reads overlap.
-      constexpr size_t kAhead = 8;
-      if (next + kAhead < order.size()) {
-        const OfferedEntry& ahead = m_offers[order[next + kAhead]];
-        __builtin_prefetch(&ahead);
-        __builtin_prefetch(ahead.phrase.data());
-        __builtin_prefetch(&(*decisions)[order[next + kAhead]]);
-      }
-      const OfferedEntry& offer = m_offers[order[next]];
-      Decision& decision = (*decisions)[order[next]];
-      decision = Decide(offer, ours, first);
-      if (decision.Takes() && offer.input >= 0 && (!first || first->input != offer.input)) {
-        first = FirstTaken{offer.input, offer.line};
-      }
-      if (decision.kind == Decision::Kind::kAdded || decision.kind == Decision::Kind::kReplaced) {
-        ours = offer.phrase;
-        changed = true;
-      }
-    }
-    // A comp changed back to the phrase it had is put all the same: the table's Modify would
-    // have marked it modified too.
-    if (changed) puts.push_back({comps[c], ours});
-  }
-  return PutInOnePass(*m_table, puts);
+  return grouped;
 }
 
-std::vector<TableMerge::Decision> TableMerge::DecideEach() {
+std::vector<TableMerge::Decision> TableMerge::DecideInOrder(const CompsOfOffers& grouped,
+                                                            std::vector<CompState>& states,
+                                                            bool onePass) {
   using Kind = Decision::Kind;
   std::vector<Decision> decisions;
   decisions.reserve(m_offers.size());
-  std::unordered_map<std::string, FirstTaken> firsts;
-  for (const OfferedEntry& offer : m_offers) {
-    std::optional<std::string_view> ours;
-    std::optional<FirstTaken> first;
-    if (MeetsTheTable(offer)) {
+  for (size_t i = 0; i < m_offers.size(); ++i) {
+    const OfferedEntry& offer = m_offers[i];
+    const uint32_t comp = grouped.compOf[i];
+    // An offer that does not meet the table is decided alike whatever the table holds.
+    CompState none;
+    CompState& state = comp != kNoComp ? states[comp] : none;
+    if (!onePass && comp != kNoComp) {
       const int32_t index = m_table->Find(offer.comp.c_str());
-      if (index >= 0) ours = PhraseOf(*m_table->GetAt(index));
-      if (const auto found = firsts.find(offer.comp); found != firsts.end()) first = found->second;
+      state.ours = index >= 0 ? std::optional(PhraseOf(*m_table->GetAt(index))) : std::nullopt;
     }
-    Decision decision = Decide(offer, ours, first);
+    Decision decision = Decide(offer, state.ours, state.first);
     int32_t result = 0;
-    if (decision.kind == Kind::kAdded) {
+    if (!onePass && decision.kind == Kind::kAdded) {
       result = m_table->Add(offer.comp.c_str(), offer.phrase.c_str());
       if (result < 0) decision = {.kind = Kind::kLeftOut};
-    } else if (decision.kind == Kind::kReplaced) {
+    } else if (!onePass && decision.kind == Kind::kReplaced) {
       result = m_table->Modify(offer.comp.c_str(), offer.phrase.c_str());
       if (result < 0) decision = {.kind = Kind::kConflictLeftOut};
     }
     if (result < 0) decision.reason = RefusalInWords(result, offer.comp, offer.phrase);
-    if (decision.Takes() && offer.input >= 0 && (!first || first->input != offer.input)) {
-      firsts.insert_or_assign(offer.comp, FirstTaken{offer.input, offer.line});
+    if (decision.Takes() && offer.input >= 0 &&
+        (!state.first || state.first->input != offer.input)) {
+      state.first = FirstTaken{offer.input, offer.line};
+    }
+    if (decision.kind == Kind::kAdded || decision.kind == Kind::kReplaced) {
+      state.ours = offer.phrase;
+      state.changed = true;
     }
     decisions.push_back(std::move(decision));
   }
@@ -172,9 +143,26 @@ std::vector<TableMerge::Decision> TableMerge::DecideEach() {
 }
 
 void TableMerge::Settle() {
+  const CompsOfOffers grouped = GroupByComp();
+  std::vector<CompState> states(grouped.comps.size());
   std::vector<Decision> decisions;
-  if (m_insertion == Insertion::kEachRecord || !DecideInOnePass(&decisions)) {
-    decisions = DecideEach();
+  bool settled = false;
+  if (m_insertion == Insertion::kOnePass) {
+    const std::vector<std::optional<std::string_view>> inTable = PhrasesOf(*m_table, grouped.comps);
+    for (size_t c = 0; c < states.size(); ++c) states[c].ours = inTable[c];
+    decisions = DecideInOrder(grouped, states, true);
+    // A comp changed back to the phrase it had is put all the same: the table's Modify would
+    // have marked it modified too.
+    std::vector<EntryPut> puts;
+    for (size_t c = 0; c < states.size(); ++c) {
+      if (states[c].changed) puts.push_back({grouped.comps[c], states[c].ours});
+    }
+    settled = PutInOnePass(*m_table, puts);
+  }
+  // Without memory for the pass the table is as it was, and the offers go in one by one.
+  if (!settled) {
+    states.assign(grouped.comps.size(), CompState{});
+    decisions = DecideInOrder(grouped, states, false);
   }
   Tell(decisions);
   m_offers.clear();
@@ -203,12 +191,12 @@ void TableMerge::Tell(const std::vector<Decision>& decisions) {
     }
     const OfferedEntry& offer = m_offers[event.offer];
     const Decision& decision = decisions[event.offer];
-    const std::string comp = DisplayText(offer.comp);
     switch (decision.kind) {
       case Kind::kFurtherPhrase:
         ReportError(m_streams, offer.source,
-                    "left out a further phrase for \"" + comp + "\": the first, at line " +
-                        std::to_string(decision.firstLine) + ", is the one taken");
+                    "left out a further phrase for \"" + DisplayText(offer.comp) +
+                        "\": the first, at line " + std::to_string(decision.firstLine) +
+                        ", is the one taken");
         ++m_furtherPhrases;
         break;
       case Kind::kConflictLeftOut:
@@ -218,21 +206,26 @@ void TableMerge::Tell(const std::vector<Decision>& decisions) {
         TellLeftOut(offer.source, LeftOutText(offer.comp, decision.reason));
         break;
       case Kind::kAdded:
+        // Written in place: an import may add a line for each of a million records.
         ++m_added;
-        m_log += offer.source + ": added " + comp + " = " + m_text.ForPeople(offer.phrase) + "\n";
+        m_log.append(offer.source).append(": added ");
+        AppendDisplayText(&m_log, offer.comp);
+        m_log.append(" = ");
+        m_text.AppendForPeople(&m_log, offer.phrase);
+        m_log.push_back('\n');
         break;
       case Kind::kSame:
         break;
       case Kind::kKept:
         ++m_conflicts;
-        m_log += offer.source + ": conflict over " + comp + ": kept " + Shown(decision.ours) +
-                 ", not " + Shown(offer.phrase) + "\n";
+        m_log += offer.source + ": conflict over " + DisplayText(offer.comp) + ": kept " +
+                 Shown(decision.ours) + ", not " + Shown(offer.phrase) + "\n";
         break;
       case Kind::kReplaced:
         ++m_conflicts;
         ++m_replaced;
-        m_log += offer.source + ": conflict over " + comp + ": replaced " + Shown(decision.ours) +
-                 " with " + Shown(offer.phrase) + "\n";
+        m_log += offer.source + ": conflict over " + DisplayText(offer.comp) + ": replaced " +
+                 Shown(decision.ours) + " with " + Shown(offer.phrase) + "\n";
         break;
     }
   }

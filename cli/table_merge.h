@@ -103,11 +103,25 @@ class TableMerge {
                   const std::optional<FirstTaken>& first) const;
   // Whether the offer's outcome depends on the table; the others have the same with any.
   static bool MeetsTheTable(const OfferedEntry& offer);
-  // The decisions when every comp's offers are settled against the table at once and the
-  // changes made in one pass; false, with the table as it was, when memory for the pass ran out.
-  bool DecideInOnePass(std::vector<Decision>* decisions);
-  // The decisions made by one Add or Modify per offer, in their order.
-  std::vector<Decision> DecideEach();
+  // What became of one comp so far, for the offers of it still to decide.
+  struct CompState {
+    std::optional<std::string_view> ours;  // in one pass: the comp's phrase now
+    std::optional<FirstTaken> first;
+    bool changed = false;
+  };
+  static constexpr uint32_t kNoComp = UINT32_MAX;
+  // The comps of the offers that meet the table, in comp order, each once, and for each offer
+  // the index of its comp among them or kNoComp.
+  struct CompsOfOffers {
+    std::vector<std::string_view> comps;
+    std::vector<uint32_t> compOf;
+  };
+  CompsOfOffers GroupByComp() const;
+  // The decisions in the order of the offers. In one pass each comp's phrase is its state's,
+  // and the changes are left to be made at once; otherwise the table is asked for it and each
+  // change made by one Add or Modify.
+  std::vector<Decision> DecideInOrder(const CompsOfOffers& grouped, std::vector<CompState>& states,
+                                      bool onePass);
   void Tell(const std::vector<Decision>& decisions);
   void TellLeftOut(const std::string& source, const std::string& reason);
   std::string Shown(std::string_view phrase) const;
