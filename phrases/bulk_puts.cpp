@@ -9,10 +9,10 @@
 
 namespace {
 
-// One insertion costs about as much as passing this many entries of the table into fresh
-// blocks (some 15 us against 15 ns at a million entries, where a split's compaction moves a
-// hundred kilobytes per insertion); fewer puts than the table's size over this go one by one.
-constexpr size_t kEntriesPerInsertion = 1000;
+// One insertion into a large table costs about as much as passing this many of its entries into
+// fresh blocks: some 17 us, most of it a compaction's share of a hundred kilobytes moved, against
+// some 60 ns an entry for the pass. Fewer puts than the table's size over this go one by one.
+constexpr size_t kEntriesPerInsertion = 250;
 // Comps fewer than the table's size over this are looked up by binary search, each from where
 // the one before ended; more are met in one walk along the table.
 constexpr size_t kEntriesPerSearch = 32;

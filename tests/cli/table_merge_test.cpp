@@ -189,7 +189,8 @@ TEST(TableMergeInOnePass, MemoryRunningOutLeavesTheOutcomeOfOneInsertionPerOffer
   std::mt19937 random(7);
   int failuresMet = 0;
   for (int round = 0; round < 40; ++round) {
-    const Batch batch = RandomBatch(random, static_cast<int>(random() % 600));
+    // Below 250 entries every batch goes into the table in one pass.
+    const Batch batch = RandomBatch(random, static_cast<int>(random() % 240));
     const Outcome clean = Merged(batch, TableMerge::Insertion::kEachRecord);
     const Outcome starved =
         Merged(batch, TableMerge::Insertion::kEachRecord, [] { allocation::FailNth(1, true); });

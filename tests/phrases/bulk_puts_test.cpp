@@ -93,7 +93,7 @@ TEST(PutInOnePass, AgreesWithOneCallPerPut) {
     Fill(each, contents);
     if (!PutInOnePass(onePass, Views(puts))) {
       // Only too few puts for the table's size decline the pass, and then change nothing.
-      ASSERT_LT(puts.size(), static_cast<size_t>(onePass.m_count) / 1000);
+      ASSERT_LT(puts.size(), static_cast<size_t>(onePass.m_count) / 250);
       ASSERT_EQ(ContentsOf(onePass), ContentsOf(each));
       continue;
     }
@@ -114,6 +114,9 @@ TEST(PutInOnePass, MemoryRunningOutLeavesTheTableAsItWas) {
   for (int round = 0; round < 30; ++round) {
     const Contents contents = RandomContents(random, static_cast<int>(random() % 1100));
     const std::vector<Put> puts = RandomPuts(random, 1100);
+    CPhraseTable probe;
+    Fill(probe, contents);
+    if (!PutInOnePass(probe, Views(puts))) continue;  // too few puts for the pass
     for (uint64_t n = 1;; ++n) {
       CPhraseTable table;
       Fill(table, contents);
