@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "phrases/windows/wide_text.h"
@@ -9,6 +10,7 @@
 #include "platform/list_control.h"
 #include "platform/utf8_copy.h"
 #include "platform/win32/dialog_window.h"
+#include "platform/win32/encoded_edit.h"
 #include "platform/win32/native_icon.h"
 
 namespace platform {
@@ -119,13 +121,35 @@ void Dialog::SetIcon(const Icon& icon) {
 }
 
 int Dialog::GetDlgItemText(int controlId, char* buffer, int size) const {
-  return CopyWholeCharacters(WindowTextOf(m_window->Control(controlId)), buffer, size);
+  const EncodedEdit* encoded = m_window->Encoded(controlId);
+  if (encoded == nullptr || size <= 0) {
+    return CopyWholeCharacters(WindowTextOf(m_window->Control(controlId)), buffer, size);
+  }
+  const std::string bytes = encoded->Bytes(size - 1);
+  std::memcpy(buffer, bytes.data(), bytes.size());
+  buffer[bytes.size()] = '\0';
+  return static_cast<int>(bytes.size());
 }
 
 void Dialog::SetDlgItemText(int controlId, const char* text, int length) {
   // The edit box sends its change notification from inside this call, as the dialogs expect.
+  if (EncodedEdit* encoded = m_window->Encoded(controlId)) {
+    encoded->SetBytes(text, length);
+    return;
+  }
   SetDlgItemTextW(m_window->Handle(), controlId,
                   WideFromUtf8(std::string_view(text, static_cast<size_t>(length))).c_str());
+}
+
+void Dialog::SetEditEncoding(int controlId, const char* encodingName, int maxBytes,
+                             int refusalMessageId) {
+  if (m_window->Control(controlId) == nullptr) MissingResource("edit box", controlId);
+  m_window->SetEditEncoding(controlId, encodingName, maxBytes, refusalMessageId);
+}
+
+bool Dialog::IsDlgItemTextAsGiven(int controlId) const {
+  const EncodedEdit* encoded = m_window->Encoded(controlId);
+  return encoded != nullptr && encoded->ShowsFilledText();
 }
 
 int Dialog::GetFocusId() const {

@@ -6,6 +6,8 @@
 #include "platform/dialog.h"
 #include "platform/stretch_geometry.h"
 #include "platform/win32/dialog_keyboard.h"
+#include "platform/win32/encoded_edit.h"
+#include "platform/win32/encoded_wide_text.h"
 #include "platform/win32/event_loop.h"
 #include "platform/win32/native_icon.h"
 #include "platform/win32/virtual_list_view.h"
@@ -109,6 +111,20 @@ VirtualListView* DialogWindow::List(int controlId) const {
   return found != m_lists.end() ? found->second.get() : nullptr;
 }
 
+void DialogWindow::SetEditEncoding(int controlId, const char* encodingName, int maxBytes,
+                                   int refusalMessageId) {
+  const HWND edit = Control(controlId);
+  m_encodedEdits.erase(controlId);
+  if (edit == nullptr) return;
+  m_encodedEdits[controlId] =
+      std::make_unique<EncodedEdit>(edit, EncodingOrUtf8(encodingName), maxBytes, refusalMessageId);
+}
+
+EncodedEdit* DialogWindow::Encoded(int controlId) const {
+  const auto found = m_encodedEdits.find(controlId);
+  return found != m_encodedEdits.end() ? found->second.get() : nullptr;
+}
+
 void DialogWindow::Dispatch(Event event, int controlId, void* arguments) {
   m_dialog.Dispatch(event, controlId, arguments);
 }
@@ -121,12 +137,18 @@ int DialogWindow::ScaledPixels(HWND window, int pixels) {
   return MulDiv(pixels, static_cast<int>(GetDpiForWindow(window)), kTemplateDpi);
 }
 
-void DialogWindow::MakeLists() {
+void DialogWindow::SetUpControls() {
   m_lists.clear();
+  m_encodedEdits.clear();
   for (const ControlTemplate& control : m_source.controls) {
-    if (control.kind != ControlKind::kVirtualList) continue;
-    if (const HWND list = Control(control.id)) {
-      m_lists[control.id] = std::make_unique<VirtualListView>(*this, list, control.id);
+    const HWND window = Control(control.id);
+    if (window == nullptr) continue;
+    if (control.kind == ControlKind::kVirtualList) {
+      m_lists[control.id] = std::make_unique<VirtualListView>(*this, window, control.id);
+    } else if (control.kind == ControlKind::kEdit && (control.styles & kStyleNoInputMethod)) {
+      // Codes are typed in Latin letters, which an input method would turn into other
+      // characters: the box has none.
+      ImmAssociateContextEx(window, nullptr, 0);
     }
   }
 }
@@ -138,7 +160,7 @@ INT_PTR CALLBACK DialogWindow::Procedure(HWND handle, UINT message, WPARAM wPara
     SetWindowLongPtrW(handle, DWLP_USER, lParam);
     SetPropW(handle, kWindowProperty, window);
     window->m_handle = handle;
-    window->MakeLists();
+    window->SetUpControls();
     window->CompleteControls();
     // True lets the dialog manager put the focus on the first control with a tab stop.
     const bool focusFirst = window->m_dialog.OnInitDialog();

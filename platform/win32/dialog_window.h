@@ -12,6 +12,7 @@
 namespace platform {
 
 class Dialog;
+class EncodedEdit;
 class VirtualListView;
 struct KeyPress;
 
@@ -46,6 +47,10 @@ class DialogWindow {
   HWND Control(int controlId) const;
   // The list with this id, made with the window; null when there is none.
   VirtualListView* List(int controlId) const;
+  // Gives the edit box the encoding's limits; see Dialog::SetEditEncoding.
+  void SetEditEncoding(int controlId, const char* encodingName, int maxBytes, int refusalMessageId);
+  // The edit box's encoding limits; null for a box without them.
+  EncodedEdit* Encoded(int controlId) const;
 
   void Dispatch(Event event, int controlId, void* arguments);
   // A size in pixels that the dialog's code gives a control, such as a list's row height,
@@ -68,7 +73,8 @@ class DialogWindow {
   // What the dialog does with one message; false for what the dialog manager is to handle.
   bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(int controlId, int notification);
-  void MakeLists();
+  // Makes the lists' handles and switches the input method off where the template says so.
+  void SetUpControls();
   bool OnListMessage(UINT message, WPARAM wParam, LPARAM lParam);
   // Gives the controls what the template alone cannot: the icons of the static icons.
   void CompleteControls();
@@ -84,6 +90,7 @@ class DialogWindow {
   HWND m_handle = nullptr;
   bool m_modal = false;
   std::map<int, std::unique_ptr<VirtualListView>> m_lists;
+  std::map<int, std::unique_ptr<EncodedEdit>> m_encodedEdits;
   SIZE m_templateSize{};                // the client area as the template makes it
   SIZE m_minimumFrame{};                // the least the user may size the window to, frame included
   POINT m_stretch{};                    // the layout's point, in client pixels

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <imm.h>
 
 #undef DrawText
 #undef GetDlgItemText
