@@ -113,6 +113,15 @@ class UnkeepablePhraseTest : public DrivenDialogTest,
 
 TEST_P(UnkeepablePhraseTest, IsRefusedByAddAndModifyWithItsOwnMessage) {
   OpenWith(kSampleTable);
+  const std::string text = GetParam().text;
+  const size_t lineBreak = text.find_first_of("\r\n");
+  if (ui_driver::kPasteStopsAtALineBreak && lineBreak != std::string::npos) {
+    // Where the box takes only the first line, the break never reaches the phrase.
+    Main().SelectAll(kIdPhraseEdit);
+    Main().Paste(kIdPhraseEdit, text);
+    EXPECT_EQ(Text(kIdPhraseEdit), text.substr(0, lineBreak));
+    return;
+  }
   Type(kIdCompEdit, "abc");
   Paste(kIdPhraseEdit, GetParam().text);
   Click(kIdModify);
@@ -261,7 +270,8 @@ TEST_F(DrivenDialogTest, ClickingARowFillsBothBoxesWithoutStartingASearch) {
   ClickRow(2);
   EXPECT_EQ(Boxes(), "xyz=third");
   EXPECT_EQ(SelectedRow(), 2);
-  EXPECT_EQ(Main().SelectionMark(kIdPhraseList), -1) << "only a search sets the selection mark";
+  EXPECT_EQ(Main().SelectionMark(kIdPhraseList), ui_driver::kClickSetsTheSelectionMark ? 2 : -1)
+      << "only a search sets the selection mark, and on Windows the list view's click";
 }
 
 TEST_F(DrivenDialogTest, ClickingTheRowATypedCompSelectedFillsTheBoxes) {

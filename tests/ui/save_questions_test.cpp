@@ -17,6 +17,13 @@ namespace {
 
 constexpr char kSample[] = "ab = first\r\nabc = second\r\n";
 
+// The system's own number for a refused permission, as its file services report it.
+#ifdef _WIN32
+constexpr int kPermissionDeniedError = 5;  // ERROR_ACCESS_DENIED
+#else
+constexpr int kPermissionDeniedError = EACCES;
+#endif
+
 class SaveQuestionsTest : public DrivenDialogTest {
  protected:
   void AddEntry(const char* comp, const char* phrase) {
@@ -113,7 +120,7 @@ TEST_F(SaveQuestionsTest, UnreadableFileIsToldAtStartAndAskedAtSave) {
   std::ofstream(location.loadPath, std::ios::binary) << kSample;
   CPhraseTable table;
   table.m_fileIdentity = FileIdentity::OfPath(location.loadPath.c_str());
-  table.m_openFailure = FileFailure::OfError(EACCES);
+  table.m_openFailure = FileFailure::OfError(kPermissionDeniedError);
   CSaveQuestions::AfterLoad(table, location);
   EXPECT_EQ(Messages(), std::vector<std::string>{Message(
                             kIdsFileUnreadable, {Message(kIdsReasonPermissionDenied).c_str()})});

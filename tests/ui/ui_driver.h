@@ -22,6 +22,17 @@ enum class Key { kReturn, kEscape, kDelete, kBackspace, kUp, kDown, kEnd, kF3, k
 
 enum Modifiers : unsigned { kNoModifier = 0, kCtrl = 1, kShift = 2 };
 
+// Where the systems' own controls behave differently, which the tests must allow for.
+#ifdef _WIN32
+// Windows' single-line edit box takes a pasted text only up to its first line break.
+inline constexpr bool kPasteStopsAtALineBreak = true;
+// Windows' list view makes a clicked row its selection mark.
+inline constexpr bool kClickSetsTheSelectionMark = true;
+#else
+inline constexpr bool kPasteStopsAtALineBreak = false;
+inline constexpr bool kClickSetsTheSelectionMark = false;
+#endif
+
 // One window of the program and its controls, found by their template ids. A call that acts
 // returns once the program has handled what it caused, message boxes it opened included.
 class WindowDriver {
