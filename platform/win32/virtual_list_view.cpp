@@ -12,6 +12,7 @@
 #include "platform/win32/encoded_wide_text.h"
 #include "platform/win32/gdi_font.h"
 #include "platform/win32/gdi_paint_context.h"
+#include "platform/win32/list_view_messages.h"
 #include "platform/win32/tip_window.h"
 
 namespace platform {
@@ -22,7 +23,6 @@ namespace {
 constexpr int kMaxTipWidth = 500;  // pixels at the template's font
 // Room for more than any cell of the program holds, so the text comes whole.
 constexpr int32_t kCellTextSize = 4096;
-constexpr UINT kSelectedAndFocused = LVIS_SELECTED | LVIS_FOCUSED;
 // The narrowest the last column becomes as the list narrows.
 constexpr int kMinColumnWidth = 20;  // pixels at the template's font
 
@@ -71,13 +71,8 @@ void VirtualListView::InsertColumn(int column, const char* caption, int template
   inserted.pszText = text.data();
   inserted.iSubItem = column;
   SendMessageW(m_list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&inserted));
-  if (column == ColumnCount() - 1) m_lastColumnWidth = inserted.cx;
+  if (column == ColumnCount(m_list) - 1) m_lastColumnWidth = inserted.cx;
   FitLastColumn();
-}
-
-int VirtualListView::ColumnCount() const {
-  const auto header = reinterpret_cast<HWND>(SendMessageW(m_list, LVM_GETHEADER, 0, 0));
-  return static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
 }
 
 int VirtualListView::WindowWidth() const {
@@ -87,7 +82,7 @@ int VirtualListView::WindowWidth() const {
 }
 
 void VirtualListView::FitLastColumn() {
-  const int last = ColumnCount() - 1;
+  const int last = ColumnCount(m_list) - 1;
   if (last < 0) return;
   // Narrower than its template, the list gives up the width from the last column, so the
   // columns still end at its edge; wider, the last column reaches the edge, and a wider
@@ -98,11 +93,11 @@ void VirtualListView::FitLastColumn() {
     RECT client{};
     GetClientRect(m_list, &client);
     int others = 0;
-    for (int column = 0; column < last; ++column) others += ColumnWidth(column);
+    for (int column = 0; column < last; ++column) others += ColumnWidth(m_list, column);
     lastWidth = std::max<int>(m_lastColumnWidth, client.right - others);
   }
   lastWidth = std::max(lastWidth, DialogWindow::ScaledPixels(m_list, kMinColumnWidth));
-  if (lastWidth != ColumnWidth(last)) {
+  if (lastWidth != ColumnWidth(m_list, last)) {
     SendMessageW(m_list, LVM_SETCOLUMNWIDTH, last, MAKELPARAM(lastWidth, 0));
   }
 }
@@ -110,14 +105,6 @@ void VirtualListView::FitLastColumn() {
 void VirtualListView::SetTextEncoding(TextEncoding encoding) {
   m_encoding = encoding;
   InvalidateRect(m_list, nullptr, TRUE);
-}
-
-int VirtualListView::ColumnWidth(int column) const {
-  return static_cast<int>(SendMessageW(m_list, LVM_GETCOLUMNWIDTH, column, 0));
-}
-
-int32_t VirtualListView::ItemCount() const {
-  return static_cast<int32_t>(SendMessageW(m_list, LVM_GETITEMCOUNT, 0, 0));
 }
 
 void VirtualListView::SetItemCount(int32_t count) {
@@ -151,11 +138,6 @@ void VirtualListView::PrepareGlyphs(const char* text, size_t length) {
   DeleteDC(scratch);
 }
 
-void VirtualListView::UpdateItem(int32_t item) {
-  if (item < 0 || item >= ItemCount()) return;
-  SendMessageW(m_list, LVM_REDRAWITEMS, item, item);
-}
-
 int VirtualListView::GetItemText(int32_t item, int32_t subItem, char* buffer, int32_t size) {
   if (size <= 0) return 0;
   buffer[0] = '\0';
@@ -166,72 +148,10 @@ int VirtualListView::GetItemText(int32_t item, int32_t subItem, char* buffer, in
 }
 
 std::wstring VirtualListView::CellText(int32_t item, int column) {
-  if (item < 0 || item >= ItemCount()) return {};
+  if (item < 0 || item >= ItemCount(m_list)) return {};
   std::string text(kCellTextSize, '\0');
   text.resize(static_cast<size_t>(GetItemText(item, column, text.data(), kCellTextSize)));
   return WideFromEncoded(m_encoding, text);
-}
-
-void VirtualListView::SetSelectionMark(int32_t item) {
-  SendMessageW(m_list, LVM_SETSELECTIONMARK, 0, item);
-}
-
-void VirtualListView::SetItemState(int32_t item, UINT state, UINT mask) {
-  LVITEMW change{};
-  change.state = state;
-  change.stateMask = mask;
-  SendMessageW(m_list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&change));
-}
-
-void VirtualListView::SelectItem(int32_t item) {
-  if (item < 0 || item >= ItemCount() || item == SelectedItem()) return;
-  DropSelection();
-  SetItemState(item, LVIS_SELECTED, LVIS_SELECTED);
-}
-
-void VirtualListView::SelectAndFocusItem(int32_t item) {
-  if (item < 0 || item >= ItemCount()) return;
-  // The list reports the row losing the focus itself, before the row gaining it. Selecting
-  // the selected row again would have the list drop every selection, and report it, first.
-  const bool selected = item == SelectedItem();
-  if (!selected) DropSelection();
-  SetItemState(item, kSelectedAndFocused, selected ? LVIS_FOCUSED : kSelectedAndFocused);
-  SetSelectionMark(item);
-}
-
-void VirtualListView::DropSelection() {
-  // Row by row: a change to every row at once would be reported as one for row -1.
-  const int32_t selected = SelectedItem();
-  if (selected >= 0) SetItemState(selected, 0, LVIS_SELECTED);
-}
-
-int32_t VirtualListView::SelectedItem() const {
-  return static_cast<int32_t>(SendMessageW(m_list, LVM_GETNEXTITEM, -1, LVNI_SELECTED));
-}
-
-void VirtualListView::EnsureVisible(int32_t item, bool partialOk) {
-  if (item < 0 || item >= ItemCount()) return;
-  SendMessageW(m_list, LVM_ENSUREVISIBLE, item, partialOk);
-}
-
-Rect VirtualListView::ItemScreenRect(int32_t item) const {
-  RECT row{};
-  row.left = LVIR_BOUNDS;
-  if (item < 0 || item >= ItemCount() ||
-      !SendMessageW(m_list, LVM_GETITEMRECT, item, reinterpret_cast<LPARAM>(&row))) {
-    return Rect{};
-  }
-  RECT visible{};
-  GetClientRect(m_list, &visible);
-  const auto header = reinterpret_cast<HWND>(SendMessageW(m_list, LVM_GETHEADER, 0, 0));
-  RECT headerRect{};
-  if (header != nullptr && IsWindowVisible(header) && GetWindowRect(header, &headerRect)) {
-    visible.top += headerRect.bottom - headerRect.top;
-  }
-  RECT shown{};
-  if (!IntersectRect(&shown, &row, &visible)) return Rect{};
-  MapWindowPoints(m_list, HWND_DESKTOP, reinterpret_cast<POINT*>(&shown), 2);
-  return FromRECT(shown);
 }
 
 bool VirtualListView::HandleNotify(const NMHDR& header, LRESULT* result) {
@@ -302,8 +222,8 @@ void VirtualListView::AimTip(POINT point) {
       SendMessageW(m_list, LVM_GETITEMRECT, hit.iItem, reinterpret_cast<LPARAM>(&row))) {
     // Columns keep their order, so a column starts where those before it end.
     int left = row.left;
-    for (int column = 0; column < hit.iSubItem; ++column) left += ColumnWidth(column);
-    const int width = ColumnWidth(hit.iSubItem);
+    for (int column = 0; column < hit.iSubItem; ++column) left += ColumnWidth(m_list, column);
+    const int width = ColumnWidth(m_list, hit.iSubItem);
     cell = Rect{left, row.top, left + width, row.bottom};
     std::wstring whole = CellText(hit.iItem, hit.iSubItem);
     if (TextWidth(m_list, whole) > width) tip = std::move(whole);
@@ -314,7 +234,7 @@ void VirtualListView::AimTip(POINT point) {
 void VirtualListView::PaintTimed(WPARAM wParam, LPARAM lParam) {
   const auto started = std::chrono::steady_clock::now();
   DefSubclassProc(m_list, WM_PAINT, wParam, lParam);
-  if (ItemCount() != 0 && FirstPaintReport::Wanted()) {
+  if (ItemCount(m_list) != 0 && FirstPaintReport::Wanted()) {
     FirstPaintReport::RowsPainted(std::chrono::steady_clock::now() - started);
   }
 }
@@ -345,7 +265,7 @@ LRESULT CALLBACK VirtualListView::Procedure(HWND window, UINT message, WPARAM wP
       // reaches the list's edge.
       const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
       const auto& header = *reinterpret_cast<const NMHEADERW*>(lParam);
-      if (header.hdr.code == HDN_ITEMCHANGEDW && header.iItem != view->ColumnCount() - 1) {
+      if (header.hdr.code == HDN_ITEMCHANGEDW && header.iItem != ColumnCount(window) - 1) {
         view->FitLastColumn();
       }
       return result;

@@ -12,10 +12,10 @@ namespace platform {
 
 class DialogWindow;
 
-// A dialog's owner-data, owner-drawn report list view (a template's virtual list). The list
-// view keeps the row count, the selection, the focused row and the columns; the dialog gives
-// the cell texts when asked and paints every row. While the pointer rests on a cell whose
-// column cuts its text, a tip shows the whole text.
+// What a dialog's owner-data, owner-drawn report list view (a template's virtual list) needs
+// beside the list view itself, which keeps the row count, the selection, the focused row and
+// the columns: the dialog gives the cell texts when asked and paints every row. While the pointer
+// rests on a cell whose column cuts its text, a tip shows the whole text.
 class VirtualListView {
  public:
   VirtualListView(DialogWindow& owner, HWND list, int controlId);
@@ -31,26 +31,12 @@ class VirtualListView {
   // The width is in pixels at the template's font, and grows with the dialog's.
   void InsertColumn(int column, const char* caption, int templateWidth);
   void SetTextEncoding(TextEncoding encoding);
-  int ColumnWidth(int column) const;
 
   void SetItemCount(int32_t count);
   // Draws the lines of UTF-8 `text` out of sight in the rows' font, so that the fonts that
   // its glyphs come from are loaded before the rows holding them are first painted.
   void PrepareGlyphs(const char* text, size_t length);
-  void UpdateItem(int32_t item);
   int GetItemText(int32_t item, int32_t subItem, char* buffer, int32_t size);
-
-  void SetSelectionMark(int32_t item);
-  // Selects the row and leaves the focused row where it is, as the program does.
-  void SelectItem(int32_t item);
-  // What a click on a row does: it becomes the selected and the focused row.
-  void SelectAndFocusItem(int32_t item);
-  // Drops the selection, reporting the row that loses it.
-  void DropSelection();
-  int32_t SelectedItem() const;
-  void EnsureVisible(int32_t item, bool partialOk);
-  // The part of the row that the list shows below its header, on the screen.
-  Rect ItemScreenRect(int32_t item) const;
 
   // What the list tells its dialog. HandleNotify returns false for a notification it leaves to
   // the dialog manager, and otherwise puts the answer in `*result`.
@@ -60,12 +46,10 @@ class VirtualListView {
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                     UINT_PTR, DWORD_PTR data);
-  int32_t ItemCount() const;
   // The cell's whole text, as the dialog gives it.
   std::wstring CellText(int32_t item, int column);
   void AnswerTextRequest(LVITEMW& item);
   void NotifyItemChanged(int32_t item);
-  void SetItemState(int32_t item, UINT state, UINT mask);
   // Points the tip at the cell under `point`: its whole text when its column cuts it, none
   // otherwise.
   void AimTip(POINT point);
@@ -74,7 +58,6 @@ class VirtualListView {
   // Gives the last column its width for the list's: as inserted at the template's width, what
   // is left of the list's width beside the other columns when wider.
   void FitLastColumn();
-  int ColumnCount() const;
 
   DialogWindow& m_owner;
   HWND m_list;
