@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "cli/byte_words.h"
+#include "phrases/byte_vectors.h"
 #include "phrases/utf8.h"
 
 namespace cli {
@@ -70,12 +70,11 @@ constexpr std::array<bool, 256> kMayBeEscaped = [] {
   return table;
 }();
 
-// Not 0 when one of the eight bytes of `word` is one that kMayBeEscaped marks; 0 exactly when
-// none is.
-uint64_t MayHoldEscaped(uint64_t word) {
-  return byte_words::MayHoldBelow(word, 0x20) | byte_words::MayHold(word, 0x7F) |
-         byte_words::MayHold(word, 0xC2) | byte_words::MayHold(word, 0xD8) |
-         byte_words::MayHold(word, 0xE2);
+// The bytes of `bytes` that kMayBeEscaped marks.
+byte_vectors::Marks MayBeEscaped(byte_vectors::Bytes bytes) {
+  using byte_vectors::Splat;
+  return (bytes < Splat(0x20)) | (bytes == Splat(0x7F)) | (bytes == Splat(0xC2)) |
+         (bytes == Splat(0xD8)) | (bytes == Splat(0xE2));
 }
 
 // Whether the character at `bytes[at]`, which kMayBeEscaped marks, is shown as an escape
@@ -95,11 +94,11 @@ bool IsEscapedAt(std::string_view bytes, size_t at, bool keepLayout) {
 // phrases are, and these quick passes (one when the bytes are known to be UTF-8) are cheaper
 // than taking them apart character by character.
 bool ShowsAsItIs(std::string_view bytes, bool knownUtf8, bool keepLayout) {
-  // Eight bytes at a time past the words that hold no byte that kMayBeEscaped marks.
-  const auto mayBeEscaped = [](unsigned char byte) { return kMayBeEscaped[byte]; };
-  for (size_t at = byte_words::NextMarked(bytes, 0, MayHoldEscaped, mayBeEscaped);
+  // Sixteen bytes at a time past those that hold no byte that kMayBeEscaped marks.
+  const auto mayBeEscaped = [](uint8_t byte) { return kMayBeEscaped[byte]; };
+  for (size_t at = byte_vectors::NextMarked(bytes, 0, MayBeEscaped, mayBeEscaped);
        at < bytes.size();
-       at = byte_words::NextMarked(bytes, at + 1, MayHoldEscaped, mayBeEscaped)) {
+       at = byte_vectors::NextMarked(bytes, at + 1, MayBeEscaped, mayBeEscaped)) {
     if (kMayBeEscaped[static_cast<unsigned char>(bytes[at])] &&
         IsEscapedAt(bytes, at, keepLayout)) {
       return false;

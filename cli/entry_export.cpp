@@ -35,23 +35,28 @@ void WarnOfUntypableRimeCodes(CPhraseTable& table, const std::string& path,
 
 }  // namespace
 
-int64_t WriteEntries(CPhraseTable& table, const std::vector<int32_t>* indexes, PhraseWriter& writer,
-                     const FileText& text, const std::string& path, const ToolStreams& streams) {
-  const int32_t count = indexes != nullptr ? static_cast<int32_t>(indexes->size()) : table.m_count;
+int64_t WriteEntries(CPhraseTable& table, const std::vector<const PhraseEntry*>* selected,
+                     PhraseWriter& writer, const FileText& text, const std::string& path,
+                     const ToolStreams& streams) {
   int64_t leftOut = 0;
   std::string buffer;
   std::string_view phrase;
-  for (int32_t i = 0; i < count; ++i) {
-    const PhraseEntry& entry = *table.GetAt(indexes != nullptr ? (*indexes)[i] : i);
+  const auto write = [&](const PhraseEntry& entry) {
     const char* refusal = "the phrase holds bytes that are no text in the file's encoding";
     if (text.ToUtf8(PhraseOf(entry), &buffer, &phrase))
       refusal = writer.Refusal(CompOf(entry), phrase);
     if (refusal == nullptr) {
       writer.Write(CompOf(entry), phrase);
-      continue;
+      return true;
     }
     ++leftOut;
     ReportError(streams, path, "left out \"" + DisplayText(CompOf(entry)) + "\": " + refusal);
+    return true;
+  };
+  if (selected != nullptr) {
+    for (const PhraseEntry* entry : *selected) write(*entry);
+  } else {
+    VisitEntriesFrom(table, 0, write);
   }
   writer.Finish();
   return leftOut;

@@ -13,11 +13,12 @@
 
 namespace cli {
 
-// Writes entries of `table` with `writer`, their texts in UTF-8: those at `indexes`, or all
+// Writes entries of `table` with `writer`, their texts in UTF-8: those of `selected`, or all
 // when it is null. An entry the format cannot carry unchanged is left out and told on the
 // error stream under `path`. Returns how many were left out.
-int64_t WriteEntries(CPhraseTable& table, const std::vector<int32_t>* indexes, PhraseWriter& writer,
-                     const FileText& text, const std::string& path, const ToolStreams& streams);
+int64_t WriteEntries(CPhraseTable& table, const std::vector<const PhraseEntry*>* selected,
+                     PhraseWriter& writer, const FileText& text, const std::string& path,
+                     const ToolStreams& streams);
 
 // Every entry of the session's table in `format` into `sink`, as export writes them: the
 // entries left out and what the format's readers may not take are told on the error stream.

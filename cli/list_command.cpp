@@ -14,29 +14,29 @@ namespace cli {
 
 namespace {
 
-// The indexes of the entries whose comp begins with `prefix` and that `match` finds, in order.
-std::vector<int32_t> SelectEntries(CPhraseTable& table, const std::string& prefix,
-                                   const CTextMatcher& match) {
-  std::vector<int32_t> selected;
-  for (int32_t index = FirstEntryNotBefore(table, prefix); index < table.m_count; ++index) {
-    const PhraseEntry& entry = *table.GetAt(index);
-    if (CompOf(entry).substr(0, prefix.size()) != prefix) break;
-    if (match.Matches(entry)) selected.push_back(index);
-  }
+// The entries whose comp begins with `prefix` and that `match` finds, in order; every entry
+// from the first with the prefix matches an empty text.
+std::vector<const PhraseEntry*> SelectEntries(CPhraseTable& table, const std::string& prefix,
+                                              const CTextMatcher& match, bool matchesAll) {
+  std::vector<const PhraseEntry*> selected;
+  VisitEntriesFrom(table, FirstEntryNotBefore(table, prefix), [&](const PhraseEntry& entry) {
+    if (CompOf(entry).substr(0, prefix.size()) != prefix) return false;
+    if (matchesAll || match.Matches(entry)) selected.push_back(&entry);
+    return true;
+  });
   return selected;
 }
 
 // Comps in a column as wide as the longest, then the phrases.
-void ListAsText(CPhraseTable& table, const std::vector<int32_t>& selected, const FileText& text,
+void ListAsText(const std::vector<const PhraseEntry*>& selected, const FileText& text,
                 TextSink& out) {
   int width = 0;
-  for (const int32_t index : selected) width = std::max<int>(width, table.GetAt(index)->compLen);
+  for (const PhraseEntry* entry : selected) width = std::max<int>(width, entry->compLen);
   std::string line;
-  for (const int32_t index : selected) {
-    const PhraseEntry& entry = *table.GetAt(index);
-    line.assign(CompOf(entry));
-    line.append(static_cast<size_t>(width - entry.compLen) + 2, ' ');
-    text.AppendPhraseForPeople(&line, PhraseOf(entry));
+  for (const PhraseEntry* entry : selected) {
+    line.assign(CompOf(*entry));
+    line.append(static_cast<size_t>(width - entry->compLen) + 2, ' ');
+    text.AppendPhraseForPeople(&line, PhraseOf(*entry));
     line.push_back('\n');
     out.Put(line);
   }
@@ -58,11 +58,12 @@ int RunList(const CommonOptions& common, const ListOptions& options, const ToolS
   const CTextMatcher match(grep.data(), static_cast<int32_t>(grep.size()), false,
                            CharacterLengthIn(text.Encoding()));
   CPhraseTable& table = session.Table();
-  const std::vector<int32_t> selected = SelectEntries(table, options.prefix, match);
+  const std::vector<const PhraseEntry*> selected =
+      SelectEntries(table, options.prefix, match, grep.empty());
   PhraseFormat format;
   if (!FormatFromName(options.format, &format)) {
     StreamSink out(streams.out);
-    ListAsText(table, selected, text, out);
+    ListAsText(selected, text, out);
     return kExitSuccess;
   }
   const std::unique_ptr<TextSink> out = MakeOutputSink(streams.out);

@@ -258,10 +258,14 @@ EncodingDecision DetectEncoding(std::string_view bytes, std::optional<TextEncodi
 }
 
 EncodingDecision DetectTableEncoding(CPhraseTable& table, std::optional<TextEncoding> preferred) {
+  // Block by block: a walk by index would look up each entry's block again.
   auto forEachLine = [&table](const auto& visit) {
-    for (int32_t index = 0; index < table.m_count; ++index) {
-      const PhraseEntry* entry = table.GetAt(index);
-      visit(std::string_view(entry->phrase, static_cast<size_t>(entry->phraseLen)));
+    for (const CPhraseTable::BlockType* block = table.m_firstBlock; block != nullptr;
+         block = block->next) {
+      for (uint32_t item = 0; item < block->used; ++item) {
+        const PhraseEntry& entry = block->items[item];
+        visit(std::string_view(entry.phrase, static_cast<size_t>(entry.phraseLen)));
+      }
     }
   };
   return Decide(forEachLine, preferred);

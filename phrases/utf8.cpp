@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "phrases/byte_vectors.h"
+
 size_t Utf8CharacterLength(std::string_view text, size_t at) {
   const auto byte = [&](size_t offset) { return static_cast<unsigned char>(text[at + offset]); };
   const unsigned char lead = byte(0);
@@ -44,6 +46,21 @@ bool IsPlainThreeByteCharacter(uint32_t bytes) {
   return (bytes & 0x00C0C0F0u) == 0x008080E0u && lead != 0xE0u && lead != 0xEDu;
 }
 
+// Whether the first fifteen of the sixteen bytes at `bytes` are five characters that
+// IsPlainThreeByteCharacter takes.
+bool IsFivePlainThreeByteCharacters(const unsigned char* bytes) {
+  using byte_vectors::Splat;
+  constexpr byte_vectors::Bytes kKept = {0xF0, 0xC0, 0xC0, 0xF0, 0xC0, 0xC0, 0xF0, 0xC0,
+                                         0xC0, 0xF0, 0xC0, 0xC0, 0xF0, 0xC0, 0xC0, 0x00};
+  constexpr byte_vectors::Bytes kPattern = {0xE0, 0x80, 0x80, 0xE0, 0x80, 0x80, 0xE0, 0x80,
+                                            0x80, 0xE0, 0x80, 0x80, 0xE0, 0x80, 0x80, 0x00};
+  constexpr byte_vectors::Marks kLeads = {-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, 0};
+  const byte_vectors::Bytes sixteen = byte_vectors::BytesAt(bytes);
+  const byte_vectors::Marks narrowLeads =
+      ((sixteen == Splat(0xE0)) | (sixteen == Splat(0xED))) & kLeads;
+  return !byte_vectors::AnyMarked(((sixteen & kKept) != kPattern) | narrowLeads);
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view text) {
@@ -71,8 +88,11 @@ bool IsValidUtf8(std::string_view text) {
     // 1110xxxx and two continuation bytes, and the leads whose second byte needs a narrower
     // range (E0, ED) left to the full check. The fourth byte of the word is read, not checked.
     static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
-    // Two at a time while a word holds them: the lead of each and the continuation bytes in
-    // one test, then that neither lead is E0 or ED.
+    // Five at a time while sixteen bytes are left, two while eight are: the lead of each and
+    // the continuation bytes in one test, then that no lead is E0 or ED.
+    while (size - at >= byte_vectors::kSize && IsFivePlainThreeByteCharacters(bytes + at)) {
+      at += 15;
+    }
     while (size - at >= sizeof(eight)) {
       std::memcpy(&eight, bytes + at, sizeof(eight));
       if ((eight & 0x0000C0C0F0C0C0F0ULL) != 0x00008080E08080E0ULL) break;

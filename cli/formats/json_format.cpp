@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/byte_words.h"
 #include "cli/formats/phrase_formats.h"
+#include "phrases/byte_vectors.h"
 
 namespace cli {
 
@@ -45,14 +45,14 @@ class JsonWriter : public PhraseWriter {
       table['"'] = table['\\'] = true;
       return table;
     }();
-    // Eight bytes at a time past the words that need no escape.
-    const auto mayNeedEscape = [](uint64_t word) {
-      return byte_words::MayHoldBelow(word, 0x20) | byte_words::MayHold(word, '"') |
-             byte_words::MayHold(word, '\\');
+    // Sixteen bytes at a time past those that need no escape.
+    const auto needEscapes = [](byte_vectors::Bytes bytes) {
+      using byte_vectors::Splat;
+      return (bytes < Splat(0x20)) | (bytes == Splat('"')) | (bytes == Splat('\\'));
     };
-    const auto needsEscape = [](unsigned char byte) { return kEscaped[byte]; };
-    for (size_t at = byte_words::NextMarked(text, 0, mayNeedEscape, needsEscape); at < text.size();
-         at = byte_words::NextMarked(text, at + 1, mayNeedEscape, needsEscape)) {
+    const auto needsEscape = [](uint8_t byte) { return kEscaped[byte]; };
+    for (size_t at = byte_vectors::NextMarked(text, 0, needEscapes, needsEscape); at < text.size();
+         at = byte_vectors::NextMarked(text, at + 1, needEscapes, needsEscape)) {
       const auto c = static_cast<unsigned char>(text[at]);
       if (!kEscaped[c]) continue;
       m_record.append(text.substr(plain, at - plain));
