@@ -156,31 +156,6 @@ void EncodedEdit::Type(wchar_t unit) {
   Insert(std::wstring(1, unit));
 }
 
-LRESULT EncodedEdit::Checked(UINT message, WPARAM wParam, LPARAM lParam) {
-  const std::wstring before = Text();
-  const LRESULT result = DefSubclassProc(m_edit, message, wParam, lParam);
-  const std::wstring after = Text();
-  if (after == before) return result;
-  // The change is one run of `after` in place of one run of `before`, kept apart from the
-  // text around it on whole characters.
-  size_t start = 0;
-  while (start < before.size() && start < after.size() && before[start] == after[start]) ++start;
-  if (start > 0 && IsHighSurrogate(after[start - 1])) --start;
-  size_t end = 0;
-  while (end < before.size() - start && end < after.size() - start &&
-         before[before.size() - 1 - end] == after[after.size() - 1 - end]) {
-    ++end;
-  }
-  if (end > 0 && IsLowSurrogate(after[after.size() - end])) --end;
-  const std::wstring inserted = after.substr(start, after.size() - start - end);
-  if (inserted.empty()) return result;  // text removed only
-  // The text that stood comes back, and the run goes in as if it were pasted there.
-  SetWindowTextW(m_edit, before.c_str());
-  SendMessageW(m_edit, EM_SETSEL, start, before.size() - end);
-  Insert(inserted);
-  return result;
-}
-
 void EncodedEdit::Paste() {
   const std::wstring line = ClipboardLine(m_edit);
   if (!line.empty()) Insert(line);
@@ -217,13 +192,14 @@ LRESULT CALLBACK EncodedEdit::Procedure(HWND window, UINT message, WPARAM wParam
       if (edit->IsReadOnly()) break;
       edit->Paste();
       return 0;
-    case WM_KEYDOWN:      // Shift+Insert pastes without a WM_PASTE
-    case WM_CONTEXTMENU:  // and so does the menu's Paste
-      return edit->Checked(message, wParam, lParam);
-    case WM_IME_COMPOSITION:
-      // The box puts the composed text in place of the composition itself.
-      if (!(lParam & GCS_RESULTSTR)) break;
-      return edit->Checked(message, wParam, lParam);
+    case WM_KEYDOWN:
+      // Shift+Insert pastes without a WM_PASTE.
+      if (wParam != VK_INSERT || GetKeyState(VK_SHIFT) >= 0 || GetKeyState(VK_CONTROL) < 0 ||
+          edit->IsReadOnly()) {
+        break;
+      }
+      edit->Paste();
+      return 0;
     case WM_NCDESTROY:
       // The handle may name another window once this one is gone.
       RemoveWindowSubclass(window, Procedure, 0);

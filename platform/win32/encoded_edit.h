@@ -41,9 +41,6 @@ class EncodedEdit {
   // A typed UTF-16 unit; the two units of one character are inserted together.
   void Type(wchar_t unit);
   void Paste();
-  // Lets the box handle a message that may insert text without a message of its own, then
-  // takes what it inserted back and inserts it as a paste would.
-  LRESULT Checked(UINT message, WPARAM wParam, LPARAM lParam);
   std::wstring Text() const;
   size_t BytesOf(const std::wstring& text) const;
   // Whether `text` holds a stand-in more often than the text the box was filled with.

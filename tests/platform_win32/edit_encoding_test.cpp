@@ -244,6 +244,25 @@ TEST_F(EditEncodingTest, ShiftInsertPastesWithinTheLimitsToo) {
   });
 }
 
+TEST_F(EditEncodingTest, ComposedTextKeepsToTheLimitsToo) {
+  Run([](EditDialog& dialog) {
+    dialog.SetEditEncoding(kIdEdit, "GBK", 5, kIdRefusal);
+    dialog.Type(L"ab");
+    SendMessageW(dialog.Edit(), EM_SETSEL, 1, 1);
+    SetFocus(dialog.Edit());
+    const HIMC context = ImmGetContext(dialog.Edit());
+    const wchar_t composed[] = L"\x4E2D\x6587";
+    ImmSetCompositionStringW(context, SCS_SETSTR, const_cast<wchar_t*>(composed),
+                             sizeof composed - sizeof(wchar_t), nullptr, 0);
+    ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+    ImmReleaseContext(dialog.Edit(), context);
+    HandlePostedMessages();
+    EXPECT_EQ(dialog.Bytes(),
+              "a\xD6\xD0"
+              "b");
+  });
+}
+
 TEST_F(EditEncodingTest, AnEntryThatIsNotEditedGivesBackItsVeryBytes) {
   Run([](EditDialog& dialog) {
     dialog.SetEditEncoding(kIdEdit, "GBK", 20, kIdRefusal);
