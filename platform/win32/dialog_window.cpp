@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "phrases/windows/wide_text.h"
+#include "platform/application.h"
 #include "platform/dialog.h"
 #include "platform/stretch_geometry.h"
 #include "platform/win32/dialog_keyboard.h"
@@ -11,6 +13,7 @@
 #include "platform/win32/event_loop.h"
 #include "platform/win32/native_icon.h"
 #include "platform/win32/virtual_list_view.h"
+#include "platform/win32/window_slot.h"
 #include "platform/win32/work_area.h"
 #include "platform/window_placement.h"
 
@@ -205,6 +208,7 @@ bool DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return false;
     case WM_NCDESTROY:
       m_handle = nullptr;
+      m_slot.reset();
       if (!m_modal && m_owner == nullptr) EndLoopIfNoMainWindowShows();
       return false;
   }
@@ -280,9 +284,15 @@ void DialogWindow::Place() {
     ::GetWindowRect(m_handle, &outer);
     size = SIZE{outer.right - outer.left, outer.bottom - outer.top};
   } else {
+    // A main window opens a step away from the program's other main windows.
+    if (m_owner == nullptr && m_slot == nullptr) {
+      m_slot = std::make_unique<WindowSlot>(
+          WideFromUtf8(Application::Current().Resources().version.productName));
+    }
     const WindowPlacement placement =
         PlaceWindow(Size{m_templateSize.cx, m_templateSize.cy}, Size{frame.cx, frame.cy},
-                    Rect{area.left, area.top, area.right, area.bottom}, 0);
+                    Rect{area.left, area.top, area.right, area.bottom},
+                    m_slot != nullptr ? m_slot->Index() : 0);
     size = SIZE{placement.clientSize.width + frame.cx, placement.clientSize.height + frame.cy};
     // Where the template does not fit, the window opens as large as the area and the list is
     // shorter; it may not be made smaller than that.

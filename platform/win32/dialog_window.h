@@ -14,6 +14,7 @@ namespace platform {
 class Dialog;
 class EncodedEdit;
 class VirtualListView;
+class WindowSlot;
 struct KeyPress;
 
 // The window of a Dialog: made by the dialog manager from the dialog's template, it hands
@@ -95,6 +96,7 @@ class DialogWindow {
   SIZE m_minimumFrame{};                // the least the user may size the window to, frame included
   POINT m_stretch{};                    // the layout's point, in client pixels
   std::vector<Placement> m_placements;  // a dialog with a layout's controls
+  std::unique_ptr<WindowSlot> m_slot;   // a main window's place in the cascade
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/application.h"
 #include "platform/dialog.h"
 #include "platform/resources.h"
@@ -145,6 +147,23 @@ TEST_F(DialogPlacementTest, ADialogOfFixedSizeOpensCentredOverItsOwner) {
   owner.DoModal();
   ASSERT_TRUE(steps.Done());
   ExpectCentredOver(fixedRect, ownerRect);
+}
+
+TEST_F(DialogPlacementTest, MainWindowsCascadeAndAClosedOneGivesItsPlaceBack) {
+  auto first = std::make_unique<RecordingDialog>(kIdSmallDialog, 0);
+  RecordingDialog second(kIdSmallDialog, 0);
+  first->Create();
+  second.Create();
+  const RECT firstRect = WindowRectOf(first->Handle());
+  const RECT secondRect = WindowRectOf(second.Handle());
+  EXPECT_GT(secondRect.left, firstRect.left);
+  EXPECT_EQ(secondRect.left - firstRect.left, secondRect.top - firstRect.top)
+      << "a step right and down";
+  first.reset();
+  RecordingDialog third(kIdSmallDialog, 0);
+  third.Create();
+  const RECT thirdRect = WindowRectOf(third.Handle());
+  EXPECT_TRUE(EqualRect(&thirdRect, &firstRect)) << "where the closed one stood";
 }
 
 }  // namespace
