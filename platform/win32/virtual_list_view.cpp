@@ -188,6 +188,31 @@ void VirtualListView::AnswerTextRequest(LVITEMW& item) {
   item.pszText[units] = L'\0';
 }
 
+int32_t VirtualListView::SelectedRowAt(LPARAM point) const {
+  LVHITTESTINFO hit{};
+  const Point client = PointOf(point);
+  hit.pt = POINT{client.x, client.y};
+  const auto row =
+      static_cast<int32_t>(SendMessageW(m_list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  const bool selected = row >= 0 && SendMessageW(m_list, LVM_GETITEMSTATE, row, LVIS_SELECTED) != 0;
+  return selected ? row : -1;
+}
+
+void VirtualListView::ShowClickOnSelectedRow(int32_t row) {
+  // The list view changes nothing for a click on the row already selected, which may be the
+  // program's selection; the click makes it the focused row all the same, and is reported.
+  if (SendMessageW(m_list, LVM_GETITEMSTATE, row, LVIS_SELECTED) == 0) return;
+  if (SendMessageW(m_list, LVM_GETITEMSTATE, row, LVIS_FOCUSED) != 0) {
+    NotifyItemChanged(row);
+    return;
+  }
+  LVITEMW state{};
+  state.stateMask = LVIS_FOCUSED;
+  state.state = LVIS_FOCUSED;
+  // Reported as the focus's change.
+  SendMessageW(m_list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+}
+
 void VirtualListView::NotifyItemChanged(int32_t item) {
   ItemChangedNotification notification{m_controlId, item, 0};
   m_owner.Dispatch(Event::kItemChanged, m_controlId, &notification);
@@ -249,9 +274,13 @@ LRESULT CALLBACK VirtualListView::Procedure(HWND window, UINT message, WPARAM wP
       RelayMouseMessage(view->m_tip, message, point);
       break;
     }
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
       RelayMouseMessage(view->m_tip, message, PointOf(lParam));
-      break;
+      const int32_t clicked = view->SelectedRowAt(lParam);
+      const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      if (clicked >= 0) view->ShowClickOnSelectedRow(clicked);
+      return result;
+    }
     case WM_PAINT:
       view->PaintTimed(wParam, lParam);
       return 0;

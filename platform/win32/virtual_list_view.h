@@ -50,6 +50,11 @@ class VirtualListView {
   std::wstring CellText(int32_t item, int column);
   void AnswerTextRequest(LVITEMW& item);
   void NotifyItemChanged(int32_t item);
+  // The row under the client point `point` (as a mouse message gives it) when it is selected;
+  // -1 otherwise.
+  int32_t SelectedRowAt(LPARAM point) const;
+  // What a click on a row that was selected before it does beyond the list view's own.
+  void ShowClickOnSelectedRow(int32_t row);
   // Points the tip at the cell under `point`: its whole text when its column cuts it, none
   // otherwise.
   void AimTip(POINT point);

@@ -248,6 +248,25 @@ TEST_F(ListControlTest, ClicksAndKeysSelectAsInAnyList) {
   });
 }
 
+// The list view changes nothing for a click on the row already selected; the row the program
+// selected is reported all the same, each time it is clicked, and the keys move on from it.
+TEST_F(ListControlTest, AClickOnTheRowTheProgramSelectedIsReported) {
+  WithDialog([](ListDialog& dialog) {
+    const HWND list = dialog.ListHandle();
+    dialog.list.SelectItem(2);
+    dialog.changedItems.clear();
+    const RECT row = RowRect(list, 2);
+    const LPARAM onRow = MAKELPARAM(row.left + 5, (row.top + row.bottom) / 2);
+    for (int click = 0; click < 2; ++click) {
+      SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, onRow);
+      SendMessageW(list, WM_LBUTTONUP, 0, onRow);
+    }
+    EXPECT_EQ(dialog.changedItems, (std::vector<int32_t>{2, 2}));
+    SendMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(dialog.list.GetSelectedItem(), 3);
+  });
+}
+
 TEST_F(ListControlTest, RowsShowTheDialogsColoursWithAndWithoutTheFocus) {
   WithDialog([](ListDialog& dialog) {
     const HWND list = dialog.ListHandle();
