@@ -8,6 +8,7 @@
 #include "cli/exit_status.h"
 #include "cli/file_text.h"
 #include "cli/formats/phrase_formats.h"
+#include "cli/phrase_file_help.h"
 #include "tarnel_version.h"
 
 namespace cli {
@@ -203,7 +204,8 @@ int RunPhrasesTool(int argc, const char* const* argv, FILE* out, FILE* err) {
       "after its name; what it shows is UTF-8.\nExit status: 0 success, 1 "
       "a problem found (lines the editor leaves out, phrases that are not valid in the "
       "file's encoding, a conflict, an entry that is not there or cannot be carried), 2 bad "
-      "usage or a file that cannot be read or written.");
+      "usage or a file that cannot be read or written." +
+      PhraseFileHelp());
   CommandLine line;
   DefineCommands(app, &line);
   std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);

@@ -272,12 +272,18 @@ bool CFileReplacement::CommitInPlace() {
   std::wstring lastingPath;
   for (int attempt = 0; attempt < kMaxNameAttempts && lastingPath.empty(); ++attempt) {
     const std::wstring candidate = m_directory + UniqueName(kOldContentsCopyPrefix);
-    if (RenameOpenFile(m_copy, candidate)) lastingPath = candidate;
+    if (RenameOpenFile(m_copy, candidate)) {
+      lastingPath = candidate;
+    } else if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
+      return false;
+    }
   }
   if (lastingPath.empty()) return false;
   m_copyPath = lastingPath;
   m_targetChanged = true;
   if (!CopyContents(m_newFile, m_target) || !FlushFileBuffers(m_target)) {
+    // Noted first: putting the old contents back makes calls of its own.
+    Fail();
     RestoreFromCopy();
     return false;
   }

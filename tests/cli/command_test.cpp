@@ -467,4 +467,17 @@ TEST_F(CommandTest, UsageHelpAndVersion) {
   }
 }
 
+// A Windows user is shown the phrase file's folder as cmd.exe names it; elsewhere the manual
+// page tells it.
+TEST_F(CommandTest, HelpNamesThePhraseFileInTheSystemsForm) {
+  const ToolResult result = RunTool({"--help"});
+  EXPECT_EQ(result.status, 0);
+  const std::string perUser = "%APPDATA%\\Tarnel Demo App\\userdef.txt";
+  EXPECT_EQ(result.out.find(perUser) != std::string::npos, kOnWindows) << result.out;
+  EXPECT_EQ(result.out.find("tarnel-phrases --file \"" + perUser + "\" list") != std::string::npos,
+            kOnWindows)
+      << result.out;
+  EXPECT_EQ(result.out.find('/'), std::string::npos) << "no path of the other system's form";
+}
+
 }  // namespace

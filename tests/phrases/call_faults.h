@@ -1,30 +1,18 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <functional>
-#include <vector>
+
+#include "faulty_calls.h"  // from posix/ or windows/: FaultyCall and SetCallError
 
 // Makes a call of the phrase library fail with a chosen error, or runs an action just before
 // it: failures and events that no file system condition here brings about on cue. The test
-// executable is linked with --wrap for these calls, so they all pass through call_faults.cpp;
-// with nothing armed, they go straight to the real ones.
-enum class FaultyCall {
-  kFsync,
-  kRead,
-  kPread,
-  kPwrite,
-  kFtruncate,
-  kFchmod,
-  kLinkat,
-  kRenameat,
-  kUnnamedOpen,  // openat with O_TMPFILE
-};
-
+// executable is linked with --wrap for these calls, so they all pass through the system's
+// call_wrappers.cpp; with nothing armed, they go straight to the real ones.
 class CallFault {
  public:
-  // Call number `nth` (1 for the next one) of `call` fails with `error`, and with
-  // `andAfterwards` every later one too, until destruction.
+  // Call number `nth` (1 for the next one) of `call` fails with `error` (errno's, or
+  // GetLastError's on Windows), and with `andAfterwards` every later one too, until
+  // destruction.
   CallFault(FaultyCall call, int nth, int error, bool andAfterwards = false);
   // Call number `nth` of `call` runs `action` and then goes ahead, until destruction.
   CallFault(FaultyCall call, int nth, std::function<void()> action);
@@ -36,7 +24,7 @@ class CallFault {
   // Whether the armed call was reached.
   bool Reached() const { return m_reached; }
 
-  // For the wrappers: whether this call of `call` is to fail; sets errno if so.
+  // Whether this call of `call` is to fail; sets the system's error if so.
   bool ShouldFail(FaultyCall call);
 
  private:
@@ -48,20 +36,6 @@ class CallFault {
   bool m_reached = false;
 };
 
-// While one exists, notes the permission bits of every file the library creates, as they
-// are at the moment of creation.
-class CreatedFileModes {
- public:
-  CreatedFileModes();
-  ~CreatedFileModes();
-
-  CreatedFileModes(const CreatedFileModes&) = delete;
-  CreatedFileModes& operator=(const CreatedFileModes&) = delete;
-
-  const std::vector<mode_t>& Modes() const { return m_modes; }
-  // For the wrapper of openat.
-  void Note(int descriptor);
-
- private:
-  std::vector<mode_t> m_modes;
-};
+// For the wrappers: whether this call of `call` is to fail, counted by every armed fault;
+// sets the system's error if so.
+bool ArmedFailure(FaultyCall call);
