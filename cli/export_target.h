@@ -16,7 +16,9 @@ namespace cli {
 // already open (/dev/fd/N, /proc/self/fd/N), and whatever is no regular file (a pipe, a
 // device) are written as a stream, into what is open, never replaced: `>> log` appends. A
 // regular file is replaced once all of it is written, as Save replaces the phrase file. On
-// Windows, standard output ("-") is the one stream.
+// Windows the streams are standard output ("-"), the devices of the reserved names (NUL, CON,
+// COM1 and the others, in any directory) and whatever a path of the device namespace names
+// (\\.\pipe\NAME); a console (CON) is shown the text as a terminal is.
 class ExportTarget {
  public:
   ExportTarget() = default;
@@ -48,7 +50,8 @@ class ExportTarget {
   ToolStreams m_streams{};
   FILE* m_stream = nullptr;  // when written as a stream
   bool m_ownsStream = false;
-  CFileReplacement m_replacement;  // when replaced
+  std::shared_ptr<void> m_streamOwner;  // on Windows: what writes a console's stream to it
+  CFileReplacement m_replacement;       // when replaced
   std::unique_ptr<TextSink> m_sink;
 };
 

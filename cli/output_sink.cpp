@@ -37,8 +37,12 @@ bool IsTerminal(FILE* stream) {
 }  // namespace
 
 std::unique_ptr<TextSink> MakeOutputSink(FILE* stream) {
-  if (IsTerminal(stream)) return std::make_unique<TerminalSink>(stream);
+  if (IsTerminal(stream)) return MakeTerminalSink(stream);
   return std::make_unique<StreamSink>(stream);
+}
+
+std::unique_ptr<TextSink> MakeTerminalSink(FILE* stream) {
+  return std::make_unique<TerminalSink>(stream);
 }
 
 void TreatAsTerminal(FILE* stream) {
