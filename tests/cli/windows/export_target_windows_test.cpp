@@ -33,11 +33,8 @@ TEST_F(WindowsExportTargetTest, RefusesThePhraseFileUnderAnyName) {
   std::vector<std::string> names{"USER PHRASES.TXT", "hard.txt", Utf8FromWide(L"\\\\?\\" + full),
                                  Utf8FromWide(full), "./user phrases.txt"};
   const std::string shortName = Utf8FromWide(std::wstring(shortPath, shortLength));
-  if (shortLength > 0 && shortName != Utf8FromWide(full)) {
-    names.push_back(shortName);
-  } else {
-    ADD_FAILURE() << "no short name of another spelling; a volume without 8.3 names has none";
-  }
+  const bool hasShortName = shortLength > 0 && shortName != Utf8FromWide(full);
+  if (hasShortName) names.push_back(shortName);
   for (const std::string& out : names) {
     SCOPED_TRACE(out);
     const ToolResult result = RunTool({"export", "--file", kPhraseFile, "--to", "json", out});
@@ -47,6 +44,9 @@ TEST_F(WindowsExportTargetTest, RefusesThePhraseFileUnderAnyName) {
     EXPECT_EQ(ReadFile(kPhraseFile), kPhrases);
   }
   EXPECT_EQ(ListDirectory(m_directory.path()), (std::vector<std::string>{"hard.txt", kPhraseFile}));
+  if (!hasShortName) {
+    GTEST_SKIP() << "the short name is not tried: this volume gives files no 8.3 names";
+  }
 }
 
 // The server end of a named pipe, listening before its client comes, whose buffer takes all
