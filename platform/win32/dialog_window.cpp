@@ -12,6 +12,7 @@
 #include "platform/win32/encoded_wide_text.h"
 #include "platform/win32/event_loop.h"
 #include "platform/win32/native_icon.h"
+#include "platform/win32/thread_modal_scope.h"
 #include "platform/win32/virtual_list_view.h"
 #include "platform/win32/window_slot.h"
 #include "platform/win32/work_area.h"
@@ -78,6 +79,7 @@ DialogWindow* DialogWindow::FromHandle(HWND handle) {
 int DialogWindow::RunModal() {
   m_modal = true;
   t_windowBeingMade = this;
+  const ThreadModalScope modal(m_owner);
   const INT_PTR result =
       DialogBoxIndirectParamW(GetModuleHandleW(nullptr), m_template.Get(), m_owner, Procedure,
                               reinterpret_cast<LPARAM>(this));

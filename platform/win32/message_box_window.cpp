@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/dialog.h"
+#include "platform/win32/thread_modal_scope.h"
 #include "platform/win32/work_area.h"
 
 namespace platform {
@@ -73,9 +74,10 @@ int MessageBoxWindow::Run() {
   static const EmptyDialogTemplate kTemplate;
   // The box ends with the number of the button chosen, counted from 1, which no failure of
   // the call (0 or -1) can be mistaken for.
-  const INT_PTR chosen =
-      DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &kTemplate.header, GetActiveWindow(),
-                              Procedure, reinterpret_cast<LPARAM>(this));
+  const HWND owner = GetActiveWindow();
+  const ThreadModalScope modal(owner);
+  const INT_PTR chosen = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &kTemplate.header,
+                                                 owner, Procedure, reinterpret_cast<LPARAM>(this));
   if (chosen < 1 || chosen > static_cast<INT_PTR>(m_buttons.size())) return kIdCancel;
   return m_buttons[static_cast<size_t>(chosen - 1)].result;
 }

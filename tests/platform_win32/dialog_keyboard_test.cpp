@@ -107,10 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DialogKeyboardTest, AModelessWindowBesideAModalDialogHasTheKeysOfADialog) {
   RecordingDialog main(kIdMainDialog, kIdMainKeys);
   RecordingDialog find(kIdFindDialog, kIdFindKeys, &main);
-  // The window system may tell of the main dialog's activation late, after the Find window
-  // has taken it, and so make the main dialog active again: the keys wait until the Find
-  // window has been active for a while, taking the activation back meanwhile.
-  int activeTicks = 0;
   QueuedSteps steps({
       [&] {
         // As the main dialog opens its Find window: the focus in the box makes it active.
@@ -118,13 +114,8 @@ TEST_F(DialogKeyboardTest, AModelessWindowBesideAModalDialogHasTheKeysOfADialog)
         find.GotoDlgCtrl(kIdEdit);
         return true;
       },
+      WaitUntilActive([&] { return find.Handle(); }),
       [&] {
-        if (GetActiveWindow() != find.Handle()) {
-          activeTicks = 0;
-          find.GotoDlgCtrl(kIdEdit);
-          return false;
-        }
-        if (++activeTicks < 10) return false;
         find.GotoDlgCtrl(kIdEdit);
         PostKey(find.Control(kIdEdit), VK_TAB);
         return true;

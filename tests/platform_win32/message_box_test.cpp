@@ -11,6 +11,7 @@
 #include "platform/resources.h"
 #include "tests/named_case.h"
 #include "tests/platform_win32/queued_steps.h"
+#include "tests/platform_win32/recording_dialog.h"
 
 namespace {
 
@@ -36,7 +37,17 @@ constexpr platform::StringResource kStrings[] = {
     {kIdsKeep, "Keep"},
     {kIdsDrop, "Drop"},
 };
-const platform::ResourceBundle kBundle{{}, kStrings, {}, {"Box Test", 1, 0, 0, 0}, {}, {}};
+constexpr int kIdMainDialog = 1;
+constexpr int kIdFindDialog = 2;
+constexpr platform::ControlTemplate kControls[] = {
+    {kIdCancel, platform::ControlKind::kPushButton, "Cancel", 5, 5, 40, 14,
+     platform::kStyleTabStop},
+};
+constexpr platform::DialogTemplate kDialogs[] = {
+    {kIdMainDialog, 120, 60, "Main", "Arial", 9, kControls},
+    {kIdFindDialog, 60, 30, "Find", "Arial", 9, kControls},
+};
+const platform::ResourceBundle kBundle{kDialogs, kStrings, {}, {"Box Test", 1, 0, 0, 0}, {}, {}};
 
 // How a test answers the box.
 enum class Answer { kClick, kEnter, kEscape, kCloseBox };
@@ -238,6 +249,43 @@ TEST_F(MessageBoxTest, AQuestionWithoutCancelIgnoresEscapeAndTheCloseBox) {
                      [] { return AnswerBox(Answer::kClick, "Drop", nullptr); }});
   EXPECT_EQ(platform::AskQuestion(kIdsQuestion, kButtons), 12);
   EXPECT_TRUE(steps.Done());
+}
+
+// A box the Find window opens holds off the main dialog too, which its own loop would
+// otherwise still serve beneath it.
+TEST_F(MessageBoxTest, ABoxTakesTheInputOfEveryWindowOfTheProgramUntilItIsAnswered) {
+  RecordingDialog main(kIdMainDialog, 0);
+  RecordingDialog find(kIdFindDialog, 0, &main);
+  bool mainEnabledUnderTheBox = true;
+  bool findEnabledUnderTheBox = true;
+  HWND boxOwner = nullptr;
+  HWND findHandle = nullptr;
+  QueuedSteps steps({[&] {
+                       find.Create();
+                       find.GotoDlgCtrl(kIdCancel);
+                       return true;
+                     },
+                     WaitUntilActive([&] { return find.Handle(); }),
+                     [&] {
+                       platform::ShowMessageBox(kIdsQuestion, platform::MessageBoxStyle::kOk);
+                       EXPECT_TRUE(IsWindowEnabled(main.Handle()));
+                       EXPECT_TRUE(IsWindowEnabled(find.Handle()));
+                       main.EndDialog(kIdCancel);
+                       return true;
+                     },
+                     [&] {
+                       if (OpenBox() == nullptr) return false;
+                       boxOwner = GetWindow(OpenBox(), GW_OWNER);
+                       findHandle = find.Handle();
+                       mainEnabledUnderTheBox = IsWindowEnabled(main.Handle());
+                       findEnabledUnderTheBox = IsWindowEnabled(find.Handle());
+                       return AnswerBox(Answer::kEnter, "", nullptr);
+                     }});
+  main.DoModal();
+  EXPECT_TRUE(steps.Done());
+  EXPECT_EQ(boxOwner, findHandle) << "the box opens over the window it was asked from";
+  EXPECT_FALSE(mainEnabledUnderTheBox);
+  EXPECT_FALSE(findEnabledUnderTheBox);
 }
 
 }  // namespace

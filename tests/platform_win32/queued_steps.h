@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/win32/windows_api.h"
@@ -59,6 +60,22 @@ class QueuedSteps {
   UINT_PTR m_timer = 0;
   int m_tries = 0;
 };
+
+// A step that waits until `window` has been the active window for a while, making it active
+// again meanwhile: the window system may tell of another window's activation late, after
+// this one has taken it, and so make the other active again.
+inline Step WaitUntilActive(std::function<HWND()> window) {
+  auto activeTicks = std::make_shared<int>(0);
+  return [window = std::move(window), activeTicks] {
+    const HWND target = window();
+    if (GetActiveWindow() != target) {
+      *activeTicks = 0;
+      SetActiveWindow(target);
+      return false;
+    }
+    return ++*activeTicks >= 10;
+  };
+}
 
 // Posts a key press to `window`, with the modifiers `held` (VK_CONTROL, VK_SHIFT) down in the
 // thread's key state, which is what the code that reads the modifiers asks.
