@@ -89,14 +89,21 @@ TableMerge::CompsOfOffers TableMerge::GroupByComp() const {
   grouped.compOf.assign(m_offers.size(), kNoComp);
   std::vector<size_t> meeting;
   std::vector<std::string_view> meetingComps;
+  size_t bytes = 0;
   for (size_t i = 0; i < m_offers.size(); ++i) {
     if (!MeetsTheTable(m_offers[i])) continue;
     meeting.push_back(i);
     meetingComps.push_back(m_offers[i].comp);
+    bytes += m_offers[i].comp.size();
   }
+  // Room for every comp before the first view is taken, so that the views stay valid.
+  grouped.bytes.reserve(bytes);
   for (const size_t index : InCompOrder(meetingComps)) {
-    if (grouped.comps.empty() || meetingComps[index] != grouped.comps.back()) {
-      grouped.comps.push_back(meetingComps[index]);
+    const std::string_view comp = meetingComps[index];
+    if (grouped.comps.empty() || comp != grouped.comps.back()) {
+      grouped.bytes.insert(grouped.bytes.end(), comp.begin(), comp.end());
+      grouped.comps.emplace_back(grouped.bytes.data() + grouped.bytes.size() - comp.size(),
+                                 comp.size());
     }
     grouped.compOf[meeting[index]] = static_cast<uint32_t>(grouped.comps.size() - 1);
   }

@@ -113,7 +113,10 @@ class TableMerge {
   // The comps of the offers that meet the table, in comp order, each once, and for each offer
   // the index of its comp among them or kNoComp.
   struct CompsOfOffers {
-    std::vector<std::string_view> comps;
+    // The comps' bytes one after another, in comp order, so that every later pass over them
+    // reads memory in order rather than the offers' strings at random.
+    std::vector<char> bytes;
+    std::vector<std::string_view> comps;  // into `bytes`
     std::vector<uint32_t> compOf;
   };
   CompsOfOffers GroupByComp() const;

@@ -79,6 +79,12 @@ class OnePass {
     m_copies.reserve(keys.size());
     TableWalk walk(m_table);
     for (size_t i = 0; i < keys.size(); ++i) {
+      // The phrases to copy lie wherever their callers keep them: fetched some puts ahead,
+      // their reads overlap.
+      constexpr size_t kAhead = 8;
+      if (i + kAhead < keys.size() && keys[i + kAhead].second->phrase) {
+        __builtin_prefetch(keys[i + kAhead].second->phrase->data());
+      }
       // Of a comp put more than once, the last put is the one that stands.
       if (i + 1 < keys.size() && CompareComp(&keys[i].first, &keys[i + 1].first) == 0) continue;
       const PhraseEntry& key = keys[i].first;
