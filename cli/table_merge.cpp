@@ -166,7 +166,8 @@ void TableMerge::Settle() {
     }
     settled = PutInOnePass(*m_table, puts);
   }
-  // Without memory for the pass the table is as it was, and the offers go in one by one.
+  // Where the pass was not to be had (memory ran out for it, or the changes are too few for it
+  // to pay) the table is as it was, and the offers go in one by one.
   if (!settled) {
     states.assign(grouped.comps.size(), CompState{});
     decisions = DecideInOrder(grouped, states, false);

@@ -34,8 +34,9 @@ struct OfferedEntry {
 // records left out, and a line for each change and conflict is kept for the caller to show.
 class TableMerge {
  public:
-  // How the table takes the changes: in one pass (falling back to one insertion each when
-  // memory for the pass runs out), or one insertion each, the way to compare it with.
+  // How the table takes the changes: in one pass (one insertion each when memory for the pass
+  // runs out, or when the changes are too few against the table for the pass to pay), or one
+  // insertion each, the way to compare it with.
   enum class Insertion { kOnePass, kEachRecord };
 
   // `text` is the table's file's, for showing its phrases.
