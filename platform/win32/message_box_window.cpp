@@ -16,7 +16,8 @@ constexpr int kFirstButtonId = 100;
 constexpr int kTextId = 90;
 constexpr int kSignId = 91;
 
-// Sizes in pixels at 96 dots per inch, as the system's own box has them.
+// Sizes in pixels at 96 dots per inch, as the system's own box has them, grown with the
+// resolution of the box's screen.
 constexpr int kMargin = 11;
 constexpr int kButtonGap = 7;
 constexpr int kButtonWidth = 75;
@@ -36,10 +37,11 @@ struct alignas(4) EmptyDialogTemplate {
   WORD title = 0;
 };
 
-HFONT CreateMessageFont() {
+// The desktop's message font at the resolution of the box's screen.
+HFONT CreateMessageFont(UINT dpi) {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
-  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
   return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
@@ -114,10 +116,12 @@ bool MessageBoxWindow::HandleMessage(HWND handle, UINT message, WPARAM wParam) {
 }
 
 void MessageBoxWindow::Build(HWND handle) {
-  m_font = CreateMessageFont();
+  const UINT dpi = GetDpiForWindow(handle);
+  m_font = CreateMessageFont(dpi);
+  const auto scaled = [dpi](int pixels) {
+    return MulDiv(pixels, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
+  };
   HDC dc = GetDC(handle);
-  const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-  const auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
   const HGDIOBJ previousFont = SelectObject(dc, m_font);
   // The text wraps as the static control below wraps it: at spaces, and inside a word too
   // long for a line, such as a path.
@@ -137,7 +141,7 @@ void MessageBoxWindow::Build(HWND handle) {
   ReleaseDC(handle, dc);
 
   const int margin = scaled(kMargin);
-  const int signSize = GetSystemMetrics(SM_CXICON);
+  const int signSize = GetSystemMetricsForDpi(SM_CXICON, dpi);
   const int textLeft = margin + signSize + scaled(kSignGap);
   const int textWidth = static_cast<int>(textRect.right - textRect.left);
   const int textHeight = static_cast<int>(textRect.bottom - textRect.top);
