@@ -2,6 +2,7 @@
 
 #include "platform/accelerator.h"
 #include "platform/win32/dialog_window.h"
+#include "platform/win32/message_box_window.h"
 
 namespace platform {
 
@@ -52,6 +53,9 @@ LRESULT CALLBACK MessageFilter(int code, WPARAM wParam, LPARAM lParam) {
 bool PreTranslateDialogMessage(MSG& message) {
   if (t_translating || message.hwnd == nullptr) return false;
   HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  if (const MessageBoxWindow* box = MessageBoxWindow::FromHandle(root)) {
+    return box->TranslateKey(message);
+  }
   DialogWindow* window = DialogWindow::FromHandle(root);
   if (window == nullptr) return false;
   t_translating = true;

@@ -6,7 +6,8 @@ namespace platform {
 
 // Gives a message of the thread's queue to the dialog whose window it is for, as a dialog's
 // own loop would: a key press to the dialog's accelerators first, and then, for a modeless
-// dialog, to the dialog manager (Tab, Enter, Escape, mnemonics). Returns true when the
+// dialog, to the dialog manager (Tab, Enter, Escape, mnemonics); and a message box's own
+// keys to the box. Returns true when the
 // message was used up and is not to be dispatched.
 bool PreTranslateDialogMessage(MSG& message);
 

@@ -1,9 +1,11 @@
 #include "platform/win32/message_box_window.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/dialog.h"
+#include "platform/win32/dialog_keyboard.h"
 #include "platform/win32/thread_modal_scope.h"
 #include "platform/win32/work_area.h"
 
@@ -25,6 +27,9 @@ constexpr int kButtonHeight = 23;
 constexpr int kButtonPadding = 16;  // beside a caption wider than the button
 constexpr int kSignGap = 12;        // between the sign and the text
 constexpr int kTextWidth = 400;     // the most before the text wraps
+
+// Marks the windows that are a MessageBoxWindow's, and holds it.
+constexpr wchar_t kBoxProperty[] = L"TarnelMessageBox";
 
 constexpr DWORD kBoxStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
@@ -72,6 +77,7 @@ MessageBoxWindow::~MessageBoxWindow() {
 
 int MessageBoxWindow::Run() {
   // A warning comes with the system's sound for one, as the system's box does.
+  FilterModalLoopMessages();  // for Ctrl+C
   MessageBeep(m_sign == BoxSign::kWarning ? MB_ICONWARNING : MB_ICONQUESTION);
   static const EmptyDialogTemplate kTemplate;
   // The box ends with the number of the button chosen, counted from 1, which no failure of
@@ -88,6 +94,7 @@ INT_PTR CALLBACK MessageBoxWindow::Procedure(HWND handle, UINT message, WPARAM w
                                              LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrW(handle, DWLP_USER, lParam);
+    SetPropW(handle, kBoxProperty, reinterpret_cast<HANDLE>(lParam));
     reinterpret_cast<MessageBoxWindow*>(lParam)->Build(handle);
     return FALSE;  // Build has put the focus on the default button
   }
@@ -95,7 +102,42 @@ INT_PTR CALLBACK MessageBoxWindow::Procedure(HWND handle, UINT message, WPARAM w
   return box != nullptr && box->HandleMessage(handle, message, wParam);
 }
 
+MessageBoxWindow* MessageBoxWindow::FromHandle(HWND handle) {
+  return handle != nullptr ? static_cast<MessageBoxWindow*>(GetPropW(handle, kBoxProperty))
+                           : nullptr;
+}
+
+bool MessageBoxWindow::TranslateKey(const MSG& message) const {
+  const bool copy = message.message == WM_KEYDOWN && GetKeyState(VK_CONTROL) < 0 &&
+                    GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0 &&
+                    (message.wParam == 'C' || message.wParam == VK_INSERT);
+  if (copy) CopyText(GetAncestor(message.hwnd, GA_ROOT));
+  return copy;
+}
+
+void MessageBoxWindow::CopyText(HWND handle) const {
+  // Lines end as the clipboard's text has them.
+  std::wstring text;
+  for (const wchar_t c : m_text) {
+    if (c == L'\n') text += L'\r';
+    text += c;
+  }
+  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (memory == nullptr) return;
+  std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+  GlobalUnlock(memory);
+  if (OpenClipboard(handle)) {
+    EmptyClipboard();
+    // The clipboard owns the memory once it has taken it.
+    if (SetClipboardData(CF_UNICODETEXT, memory) != nullptr) memory = nullptr;
+    CloseClipboard();
+  }
+  if (memory != nullptr) GlobalFree(memory);
+}
+
 bool MessageBoxWindow::HandleMessage(HWND handle, UINT message, WPARAM wParam) {
+  if (message == WM_DESTROY) RemovePropW(handle, kBoxProperty);
   std::optional<int> chosen;  // the index of the button chosen
   if (message == WM_COMMAND) {
     const int controlId = LOWORD(wParam);

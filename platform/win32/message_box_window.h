@@ -37,11 +37,18 @@ class MessageBoxWindow {
   // box could not be shown.
   int Run();
 
+  // The box whose window `handle` is; null for any other window.
+  static MessageBoxWindow* FromHandle(HWND handle);
+  // Gives a message of the box's loop to the box's own keys first; returns whether it was
+  // used up.
+  bool TranslateKey(const MSG& message) const;
+
  private:
   static INT_PTR CALLBACK Procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
   // Makes the controls and lays them out around the text, then places the box.
   void Build(HWND handle);
   bool HandleMessage(HWND handle, UINT message, WPARAM wParam);
+  void CopyText(HWND handle) const;
 
   std::wstring m_caption;
   std::wstring m_text;

@@ -27,6 +27,7 @@ constexpr int kIdsBig5 = 4;
 constexpr int kIdsCancel = 5;
 constexpr int kIdsKeep = 6;
 constexpr int kIdsDrop = 7;
+constexpr int kIdsTwoLines = 8;
 
 constexpr platform::StringResource kStrings[] = {
     {kIdsQuestion, "Read %1 as \xE4\xB8\xAD?"},
@@ -36,6 +37,7 @@ constexpr platform::StringResource kStrings[] = {
     {kIdsCancel, "Cancel"},
     {kIdsKeep, "Keep"},
     {kIdsDrop, "Drop"},
+    {kIdsTwoLines, "%1\nis gone."},
 };
 constexpr int kIdMainDialog = 1;
 constexpr int kIdFindDialog = 2;
@@ -240,6 +242,30 @@ TEST_F(MessageBoxTest, AQuestionShowsItsOwnButtonsAndEnterTakesTheSafeAnswer) {
 
   QueuedSteps click({[] { return AnswerBox(Answer::kClick, "Big5", nullptr); }});
   EXPECT_EQ(platform::AskQuestion(kIdsQuestion, kButtons, {"b.txt"}), 103);
+}
+
+TEST_F(MessageBoxTest, CtrlCCopiesTheTextWithItsLineBreaks) {
+  constexpr platform::QuestionButton kButtons[] = {{kIdsKeep, 11}, {kIdsCancel, kIdCancel}};
+  std::wstring copied;
+  QueuedSteps steps({[] {
+                       if (OpenBox() == nullptr) return false;
+                       PostKey(GetFocus(), 'C', {VK_CONTROL});
+                       return true;
+                     },
+                     [&] {
+                       ReleaseModifiers();
+                       if (OpenClipboard(nullptr)) {
+                         if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                           copied = static_cast<const wchar_t*>(GlobalLock(data));
+                           GlobalUnlock(data);
+                         }
+                         CloseClipboard();
+                       }
+                       return AnswerBox(Answer::kEscape, "", nullptr);
+                     }});
+  EXPECT_EQ(platform::AskQuestion(kIdsTwoLines, kButtons, {"C:\\a.txt"}), kIdCancel)
+      << "the key copies and answers nothing";
+  EXPECT_EQ(copied, L"C:\\a.txt\r\nis gone.");
 }
 
 TEST_F(MessageBoxTest, AQuestionWithoutCancelIgnoresEscapeAndTheCloseBox) {
