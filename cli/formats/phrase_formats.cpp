@@ -1,5 +1,6 @@
 #include "cli/formats/phrase_formats.h"
 
+#include "phrases/byte_vectors.h"
 #include "phrases/utf8.h"
 
 namespace cli {
@@ -103,8 +104,13 @@ bool FormatFromName(std::string_view name, PhraseFormat* format) {
 }
 
 const char* PhraseWriter::Refusal(std::string_view comp, std::string_view phrase) const {
-  // A line break would make two records, or one the next reader splits.
-  if (phrase.find('\n') != std::string_view::npos || phrase.find('\r') != std::string_view::npos) {
+  // A line break would make two records, or one the next reader splits. Both are looked for in
+  // one pass.
+  const auto lineBreaks = [](byte_vectors::Bytes bytes) {
+    return (bytes == byte_vectors::Splat('\n')) | (bytes == byte_vectors::Splat('\r'));
+  };
+  const auto isLineBreak = [](uint8_t byte) { return byte == '\n' || byte == '\r'; };
+  if (byte_vectors::NextMarked(phrase, 0, lineBreaks, isLineBreak) != phrase.size()) {
     return "the phrase holds a line break";
   }
   return FormatRefusal(comp, phrase);
