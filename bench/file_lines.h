@@ -1,15 +1,12 @@
 #pragma once
 
-// The least a loader of the phrase file must do, for the floors of Load: read the file in
-// large chunks, split it into lines with memchr, and parse each line with a table of
-// character classes, the lengths passed on instead of searched for again. Reads and parses
-// exactly what the table's Load does: the line reader's translations and the grammar of a
-// line, with every length limit.
+// The least a reader of the phrase file must do, for the floors of Load: read the file in large
+// chunks and split it into lines with memchr, with the line reader's translations and the
+// pieces of over-long lines as the table's Load sees them.
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -89,51 +86,6 @@ void ForEachLine(const std::string& path, Take&& take) {
     }
   }
   close(descriptor);
-}
-
-// The parts of a line that fits the grammar.
-struct LineParts {
-  const char* comp;
-  size_t compLen;
-  const char* phrase;
-  size_t phraseLen;
-};
-
-enum CharClass : uint8_t { kOther, kComp, kBlank, kEquals };
-
-inline constexpr std::array<uint8_t, 256> kClasses = [] {
-  std::array<uint8_t, 256> classes{};
-  for (int c = 'a'; c <= 'z'; ++c) classes[c] = kComp;
-  classes['.'] = kComp;
-  classes['-'] = kComp;
-  classes[' '] = kBlank;
-  classes['\t'] = kBlank;
-  classes['='] = kEquals;
-  return classes;
-}();
-
-inline uint8_t ClassOf(char c) {
-  return kClasses[static_cast<unsigned char>(c)];
-}
-
-// A comp of 0 to 20 comp characters, blanks, "=", blanks, and a phrase of at most 1000 bytes
-// up to the line's end or its first NUL. False for a line that breaks the grammar.
-inline bool ParseLine(const char* line, size_t length, LineParts* parts) {
-  const char* const end = line + length;
-  const char* at = line;
-  while (at != end && ClassOf(*at) == kComp) ++at;
-  parts->comp = line;
-  parts->compLen = static_cast<size_t>(at - line);
-  if (parts->compLen > 20) return false;
-  while (at != end && ClassOf(*at) == kBlank) ++at;
-  if (at == end || *at != '=') return false;
-  ++at;
-  while (at != end && ClassOf(*at) == kBlank) ++at;
-  const void* nul = std::memchr(at, '\0', static_cast<size_t>(end - at));
-  parts->phrase = at;
-  parts->phraseLen =
-      static_cast<size_t>((nul != nullptr ? static_cast<const char*>(nul) : end) - at);
-  return parts->phraseLen <= 1000;
 }
 
 }  // namespace file_lines

@@ -2,9 +2,9 @@
 // Chinese phrases like a user's and on one of short ASCII phrases.
 //
 // Load's floors: one read() of the file; the read and the split into lines with memchr; and
-// the same design without the table: the table's own line reader, the grammar parsed with the
-// lengths passed on, one exact-size malloc per phrase, the record appended to a sorted
-// std::vector. The peers read with the table's own line reader and get the table's shortcut of
+// the same design without the table: the table's own line reader and its parser, which reads
+// the comp eight bytes at a time, one exact-size malloc per phrase, the record appended to a
+// sorted std::vector. The peers read and parse as the table does and get the table's shortcut of
 // appending an entry that sorts after the last one; records get a malloc'ed phrase copy, as the
 // table's do, string maps copy the phrase into a string of their own. Every load starts from a heap
 // handed back to the system (malloc_trim), as in a program that loads its file once at its start:
@@ -59,14 +59,11 @@ void FreePhrases(Peer& peer) {
   }
 }
 
-PhraseEntry RecordOf(const file_lines::LineParts& parts, char* phrase) {
-  PhraseEntry entry;
-  std::memcpy(entry.comp, parts.comp, parts.compLen);
-  entry.comp[parts.compLen] = '\0';
-  entry.compLen = static_cast<int8_t>(parts.compLen);
-  entry.phraseLen = static_cast<int16_t>(parts.phraseLen);
-  entry.phrase = phrase;
-  return entry;
+// A line parsed into a record as the table parses it, its phrase pointing into the line: the
+// fastest parser there is, so that no peer and no floor does more than the table there.
+bool ParseRecord(const char* line, size_t length, PhraseEntry* entry) {
+  std::memset(entry, 0, sizeof(*entry));
+  return CPhraseTable::ParseLineInPlace(line, length, entry);
 }
 
 // The file's bytes in one read() into memory that is already mapped.
@@ -136,13 +133,13 @@ void LoadPeerFrom(benchmark::State& state, const std::string& path, int32_t coun
     auto peer = std::make_unique<Peer>();
     TimeManually(state, [&] {
       ForEachTableLine(path, [&](const char* line, size_t length) {
-        file_lines::LineParts parts;
-        if (!file_lines::ParseLine(line, length, &parts)) return;
+        PhraseEntry entry;
+        if (!ParseRecord(line, length, &entry)) return;
         if constexpr (Peer::kStoresRecords) {
-          char* phrase = CopyOf(parts.phrase, parts.phraseLen);
-          if (!peer->InsertLoaded(RecordOf(parts, phrase))) std::free(phrase);
+          entry.phrase = CopyOf(entry.phrase, static_cast<size_t>(entry.phraseLen));
+          if (!peer->InsertLoaded(entry)) std::free(entry.phrase);
         } else {
-          peer->InsertLoaded(RecordOf(parts, const_cast<char*>(parts.phrase)));
+          peer->InsertLoaded(entry);
         }
       });
     });
@@ -177,9 +174,10 @@ void ParseThenSortFloor(benchmark::State& state, int32_t count, PhraseKind kind)
     std::vector<PhraseEntry> entries;
     TimeManually(state, [&] {
       ForEachTableLine(path, [&](const char* line, size_t length) {
-        file_lines::LineParts parts;
-        if (!file_lines::ParseLine(line, length, &parts)) return;
-        entries.push_back(RecordOf(parts, CopyOf(parts.phrase, parts.phraseLen)));
+        PhraseEntry entry;
+        if (!ParseRecord(line, length, &entry)) return;
+        entry.phrase = CopyOf(entry.phrase, static_cast<size_t>(entry.phraseLen));
+        entries.push_back(entry);
       });
       std::stable_sort(entries.begin(), entries.end(), CompLess());
     });

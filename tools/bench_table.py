@@ -190,8 +190,8 @@ def goals(results, size):
         at_most(f"{workload}: at most 1.4x the sorted vector", load,
                 at(workload, "SortedVector"), 1.4)
         ahead(f"{workload}: ahead of every tree", load, best_of(workload, TREES))
-        at_most(f"{workload}: at most 1.2x the same design on a sorted vector", load,
-                at(workload, "DesignFloor"), 1.2)
+        at_most(f"{workload}: at most 1.15x the same design on a sorted vector", load,
+                at(workload, "DesignFloor"), 1.15)
     at_most("LoadShuffled: at most 1.1x parsing the lines, then sorting them",
             at("LoadShuffled", "PhraseTable"), at("LoadShuffled", "ParseThenSortFloor"), 1.1)
     at_most("WalkLoaded: the shuffled file's table at most 1.3x the sorted file's",
