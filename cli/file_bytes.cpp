@@ -30,20 +30,25 @@ bool ReadFileBytes(const std::string& path, std::string* bytes, std::string* err
   bool missing = false;
   const NativeFile file = OpenRegularFile(path, error, &missing);
   if (file == kNoNativeFile) return false;
-  bytes->clear();
+  // Read straight into the string, in room for the size the file has and then for whatever
+  // it grew by meanwhile.
   const int64_t size = NativeFileSize(file);
-  if (size > 0) bytes->reserve(static_cast<size_t>(size));
-  char chunk[64 * 1024];
+  constexpr size_t kChunk = 64 * 1024;
+  bytes->resize((size > 0 ? static_cast<size_t>(size) : 0) + kChunk);
+  size_t have = 0;
   for (;;) {
-    const int64_t got = ReadNativeFile(file, chunk, sizeof(chunk));
+    if (bytes->size() - have < kChunk) bytes->resize(bytes->size() * 2);
+    const int64_t got = ReadNativeFile(file, bytes->data() + have, bytes->size() - have);
     if (got == 0) break;
     if (got < 0) {
       *error = "cannot read: " + LastSystemError();
       CloseNativeFile(file);
+      bytes->clear();
       return false;
     }
-    bytes->append(chunk, static_cast<size_t>(got));
+    have += static_cast<size_t>(got);
   }
+  bytes->resize(have);
   CloseNativeFile(file);
   return true;
 }

@@ -19,7 +19,11 @@ namespace {
 std::vector<const PhraseEntry*> SelectEntries(CPhraseTable& table, const std::string& prefix,
                                               const CTextMatcher& match, bool matchesAll) {
   std::vector<const PhraseEntry*> selected;
-  VisitEntriesFrom(table, FirstEntryNotBefore(table, prefix), [&](const PhraseEntry& entry) {
+  const int32_t first = FirstEntryNotBefore(table, prefix);
+  // Room for every entry from the first on at once: room made step by step is copied over
+  // and over into fresh memory.
+  selected.reserve(static_cast<size_t>(table.m_count - first));
+  VisitEntriesFrom(table, first, [&](const PhraseEntry& entry) {
     if (CompOf(entry).substr(0, prefix.size()) != prefix) return false;
     if (matchesAll || match.Matches(entry)) selected.push_back(&entry);
     return true;
@@ -32,14 +36,21 @@ void ListAsText(const std::vector<const PhraseEntry*>& selected, const FileText&
                 TextSink& out) {
   int width = 0;
   for (const PhraseEntry* entry : selected) width = std::max<int>(width, entry->compLen);
-  std::string line;
+  // The lines are gathered in pieces of some pages, each handed on whole.
+  constexpr size_t kPieceSize = 64 * 1024;
+  std::string piece;
+  piece.reserve(kPieceSize + 4 * 1024);
   for (const PhraseEntry* entry : selected) {
-    line.assign(CompOf(*entry));
-    line.append(static_cast<size_t>(width - entry->compLen) + 2, ' ');
-    text.AppendPhraseForPeople(&line, PhraseOf(*entry));
-    line.push_back('\n');
-    out.Put(line);
+    piece.append(CompOf(*entry));
+    piece.append(static_cast<size_t>(width - entry->compLen) + 2, ' ');
+    text.AppendPhraseForPeople(&piece, PhraseOf(*entry));
+    piece.push_back('\n');
+    if (piece.size() >= kPieceSize) {
+      out.Put(piece);
+      piece.clear();
+    }
   }
+  out.Put(piece);
 }
 
 }  // namespace

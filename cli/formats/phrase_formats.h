@@ -42,6 +42,11 @@ class StreamSink : public TextSink {
   StreamSink& operator=(const StreamSink&) = delete;
 
   void Put(std::string_view text) override {
+    // A large piece goes on as it is, rather than through another copy.
+    if (m_pending.empty() && text.size() >= kPieceSize) {
+      std::fwrite(text.data(), 1, text.size(), m_stream);
+      return;
+    }
     m_pending.append(text);
     if (m_pending.size() >= kPieceSize) Flush();
   }
