@@ -2,6 +2,7 @@
 // record, a field in double quotes when it holds a comma or a quote, a quote in it doubled.
 // Reading leaves the header row to ReadPhraseRecords.
 #include "cli/formats/phrase_formats.h"
+#include "phrases/byte_vectors.h"
 
 namespace cli {
 
@@ -27,8 +28,12 @@ class CsvWriter : public PhraseWriter {
   const char* FormatRefusal(std::string_view, std::string_view) const override { return nullptr; }
 
   void PutField(std::string_view field) {
-    // Two passes of the library's fast search: find_first_of would search its set once a byte.
-    if (field.find(',') == std::string_view::npos && field.find('"') == std::string_view::npos) {
+    // Both bytes in one pass: find_first_of would search its set once a byte.
+    const auto needQuotes = [](byte_vectors::Bytes bytes) {
+      return (bytes == byte_vectors::Splat(',')) | (bytes == byte_vectors::Splat('"'));
+    };
+    const auto needsQuotes = [](uint8_t byte) { return byte == ',' || byte == '"'; };
+    if (byte_vectors::NextMarked(field, 0, needQuotes, needsQuotes) == field.size()) {
       Put(field);
       return;
     }
