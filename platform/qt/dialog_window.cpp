@@ -20,8 +20,8 @@
 #include "platform/qt/stretch_layout.h"
 #include "platform/qt/text_conversion.h"
 #include "platform/qt/virtual_list_view.h"
-#include "platform/qt/window_slot.h"
 #include "platform/window_placement.h"
+#include "platform/window_slot.h"
 
 namespace platform {
 
@@ -222,7 +222,7 @@ void DialogWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (m_layout == nullptr || m_fittedFrame.has_value()) return;
   if (parentWidget() == nullptr) {
-    m_slot = std::make_unique<WindowSlot>(QCoreApplication::applicationName());
+    m_slot = std::make_unique<WindowSlot>(QCoreApplication::applicationName().toUtf8().constData());
   }
   FitToScreen();
 }

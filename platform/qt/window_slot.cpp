@@ -1,4 +1,4 @@
-#include "platform/qt/window_slot.h"
+#include "platform/window_slot.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,12 +10,8 @@
 
 namespace platform {
 
-namespace {
-// More copies than this side by side are rare; the rest share the last slot.
-constexpr int kSlots = 16;
-}  // namespace
-
-WindowSlot::WindowSlot(const QString& name) {
+WindowSlot::WindowSlot(const char* utf8Name) {
+  const QString name = QString::fromUtf8(utf8Name);
   const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (directory.isEmpty() || !QDir().mkpath(directory)) return;
   for (int index = 0; index < kSlots; ++index) {
@@ -26,7 +22,7 @@ WindowSlot::WindowSlot(const QString& name) {
     // Another descriptor of the same file, in this process or another, holds its slot.
     if (flock(file, LOCK_EX | LOCK_NB) == 0) {
       m_index = index;
-      m_lockFile = file;
+      m_holder = file;
       return;
     }
     close(file);
@@ -35,7 +31,7 @@ WindowSlot::WindowSlot(const QString& name) {
 }
 
 WindowSlot::~WindowSlot() {
-  if (m_lockFile >= 0) close(m_lockFile);
+  if (m_holder >= 0) close(static_cast<int>(m_holder));
 }
 
 }  // namespace platform

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "phrases/windows/wide_text.h"
 #include "platform/application.h"
 #include "platform/dialog.h"
 #include "platform/stretch_geometry.h"
@@ -14,9 +13,9 @@
 #include "platform/win32/native_icon.h"
 #include "platform/win32/thread_modal_scope.h"
 #include "platform/win32/virtual_list_view.h"
-#include "platform/win32/window_slot.h"
 #include "platform/win32/work_area.h"
 #include "platform/window_placement.h"
+#include "platform/window_slot.h"
 
 namespace platform {
 
@@ -288,8 +287,7 @@ void DialogWindow::Place() {
   } else {
     // A main window opens a step away from the program's other main windows.
     if (m_owner == nullptr && m_slot == nullptr) {
-      m_slot = std::make_unique<WindowSlot>(
-          WideFromUtf8(Application::Current().Resources().version.productName));
+      m_slot = std::make_unique<WindowSlot>(Application::Current().Resources().version.productName);
     }
     const WindowPlacement placement =
         PlaceWindow(Size{m_templateSize.cx, m_templateSize.cy}, Size{frame.cx, frame.cy},

@@ -1,17 +1,16 @@
-#include "platform/win32/window_slot.h"
+#include "platform/window_slot.h"
 
 #include <algorithm>
+#include <string>
+
+#include "phrases/windows/wide_text.h"
+#include "platform/win32/windows_api.h"
 
 namespace platform {
 
-namespace {
-// More copies than this side by side are rare; the rest share the last slot.
-constexpr int kSlots = 16;
-}  // namespace
-
-WindowSlot::WindowSlot(const std::wstring& name) {
+WindowSlot::WindowSlot(const char* name) {
   // A backslash would name a namespace of its own.
-  std::wstring base = name;
+  std::wstring base = WideFromUtf8(name);
   std::replace(base.begin(), base.end(), L'\\', L'_');
   for (int index = 0; index < kSlots; ++index) {
     const std::wstring objectName = L"Local\\" + base + L"-window-" + std::to_wstring(index);
@@ -20,7 +19,7 @@ WindowSlot::WindowSlot(const std::wstring& name) {
     // Whoever made the object first, in this process or another, holds its slot.
     if (GetLastError() != ERROR_ALREADY_EXISTS) {
       m_index = index;
-      m_holder = holder;
+      m_holder = reinterpret_cast<intptr_t>(holder);
       return;
     }
     CloseHandle(holder);
@@ -29,7 +28,7 @@ WindowSlot::WindowSlot(const std::wstring& name) {
 }
 
 WindowSlot::~WindowSlot() {
-  if (m_holder != nullptr) CloseHandle(m_holder);
+  if (m_holder != -1) CloseHandle(reinterpret_cast<HANDLE>(m_holder));
 }
 
 }  // namespace platform
