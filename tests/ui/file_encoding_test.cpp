@@ -38,8 +38,8 @@ void PrintTo(const FixtureCase& c, std::ostream* out) {
 class FileEncodingTest : public DrivenDialogTest,
                          public testing::WithParamInterface<FixtureCase> {};
 
-// Every row shows its phrase, Modify of each untouched row changes no byte, and an entry
-// added and one deleted leave the others' bytes as they were, down to Save.
+// Every row shows its phrase, in the list and in the box, Modify of each untouched row changes no
+// byte, and an entry added and one deleted leave the others' bytes as they were, down to Save.
 TEST_P(FileEncodingTest, ShowsTheFileAndSavesItsBytesBack) {
   const FixtureCase& c = GetParam();
   const std::string original = ReadFixture(c.file);
@@ -47,6 +47,7 @@ TEST_P(FileEncodingTest, ShowsTheFileAndSavesItsBytesBack) {
   const std::vector<std::string> phrases = PhrasesOf(ReadFixture(c.text));
   ASSERT_EQ(RowCount(), static_cast<int>(phrases.size()));
   for (int row = 0; row < RowCount(); ++row) {
+    EXPECT_EQ(Cell(row, 1), phrases[row]) << "row " << row << " as the list shows it";
     ClickRow(row);
     EXPECT_EQ(Text(kIdPhraseEdit), phrases[row]) << "row " << row;
     Click(kIdModify);

@@ -189,10 +189,7 @@ int WindowDriver::SelectionMark(int listId) const {
 }
 
 std::string WindowDriver::Cell(int listId, int row, int column) const {
-  // As the list asks when it paints: a phrase has at most 1000 bytes.
-  char text[1001];
-  List(m_window, listId)->GetItemText(row, column, text, sizeof text);
-  return text;
+  return List(m_window, listId)->CellText(row, column).toStdString();
 }
 
 void WindowDriver::ClickRow(int listId, int row) {

@@ -73,7 +73,8 @@ class WindowDriver {
   std::string SelectedText(int controlId) const;
   bool IsChecked(int controlId) const;
 
-  // The report list `listId`: rows as the dialog answers the list's text requests.
+  // The report list `listId`: a cell's text is what the dialog answers the list's request
+  // for it, as the list shows it.
   int RowCount(int listId) const;
   int SelectedRow(int listId) const;  // -1 when none
   int SelectionMark(int listId) const;
