@@ -41,6 +41,11 @@ int TextWidth(HWND window, const std::wstring& text) {
   return extent.cx;
 }
 
+// Which of selected and focused the row is.
+UINT SelectionState(HWND list, int32_t row) {
+  return static_cast<UINT>(SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_SELECTED | LVIS_FOCUSED));
+}
+
 }  // namespace
 
 VirtualListView::VirtualListView(DialogWindow& owner, HWND list, int controlId)
@@ -112,7 +117,7 @@ void VirtualListView::SetItemCount(int32_t count) {
   m_tipItem = -1;  // the cell under the pointer may hold another text now
 }
 
-void VirtualListView::PrepareGlyphs(const char* text, size_t length) {
+void VirtualListView::PrepareGlyphs(const char* text, size_t length, const char* encodingName) {
   // A bitmap of the list's size, each line drawn over the last as a cell is, cut to the width
   // with an ellipsis, since that measures the text too: only the glyphs matter.
   RECT client{};
@@ -124,10 +129,11 @@ void VirtualListView::PrepareGlyphs(const char* text, size_t length) {
   ReleaseDC(m_list, listDc);
   const HGDIOBJ previousBitmap = SelectObject(scratch, bitmap);
   const HGDIOBJ previousFont = SelectObject(scratch, FontHandle(FontOfWindow(m_list)));
+  const TextEncoding encoding = EncodingOrUtf8(encodingName);
   const std::string_view lines(text, length);
   for (size_t start = 0; start < lines.size();) {
     const size_t stop = std::min(lines.find('\n', start), lines.size());
-    std::wstring line = WideFromUtf8(lines.substr(start, stop - start));
+    std::wstring line = WideFromEncoded(encoding, lines.substr(start, stop - start));
     DrawTextW(scratch, line.data(), static_cast<int>(line.size()), &row,
               DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     start = stop + 1;
@@ -188,29 +194,26 @@ void VirtualListView::AnswerTextRequest(LVITEMW& item) {
   item.pszText[units] = L'\0';
 }
 
-int32_t VirtualListView::SelectedRowAt(LPARAM point) const {
+int32_t VirtualListView::ProgramSelectedRowAt(LPARAM point) const {
   LVHITTESTINFO hit{};
   const Point client = PointOf(point);
   hit.pt = POINT{client.x, client.y};
   const auto row =
       static_cast<int32_t>(SendMessageW(m_list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-  const bool selected = row >= 0 && SendMessageW(m_list, LVM_GETITEMSTATE, row, LVIS_SELECTED) != 0;
-  return selected ? row : -1;
+  return row >= 0 && SelectionState(m_list, row) == LVIS_SELECTED ? row : -1;
 }
 
-void VirtualListView::ShowClickOnSelectedRow(int32_t row) {
-  // The list view changes nothing for a click on the row already selected, which may be the
-  // program's selection; the click makes it the focused row all the same, and is reported.
-  if (SendMessageW(m_list, LVM_GETITEMSTATE, row, LVIS_SELECTED) == 0) return;
-  if (SendMessageW(m_list, LVM_GETITEMSTATE, row, LVIS_FOCUSED) != 0) {
-    NotifyItemChanged(row);
-    return;
-  }
-  LVITEMW state{};
-  state.stateMask = LVIS_FOCUSED;
-  state.state = LVIS_FOCUSED;
+void VirtualListView::FocusProgramSelectedRow(int32_t row) {
+  // The list view changes nothing for a click on the row already selected; the click makes
+  // the program's selection the focused row all the same, which is reported. A click on the
+  // row that is selected and focused already is no change, and reports nothing: the boxes
+  // keep what the user typed since.
+  if (SelectionState(m_list, row) != LVIS_SELECTED) return;
+  LVITEMW focus{};
+  focus.stateMask = LVIS_FOCUSED;
+  focus.state = LVIS_FOCUSED;
   // Reported as the focus's change.
-  SendMessageW(m_list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+  SendMessageW(m_list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&focus));
 }
 
 void VirtualListView::NotifyItemChanged(int32_t item) {
@@ -276,9 +279,9 @@ LRESULT CALLBACK VirtualListView::Procedure(HWND window, UINT message, WPARAM wP
     }
     case WM_LBUTTONDOWN: {
       RelayMouseMessage(view->m_tip, message, PointOf(lParam));
-      const int32_t clicked = view->SelectedRowAt(lParam);
+      const int32_t clicked = view->ProgramSelectedRowAt(lParam);
       const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-      if (clicked >= 0) view->ShowClickOnSelectedRow(clicked);
+      if (clicked >= 0) view->FocusProgramSelectedRow(clicked);
       return result;
     }
     case WM_PAINT:

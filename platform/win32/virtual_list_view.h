@@ -33,9 +33,10 @@ class VirtualListView {
   void SetTextEncoding(TextEncoding encoding);
 
   void SetItemCount(int32_t count);
-  // Draws the lines of UTF-8 `text` out of sight in the rows' font, so that the fonts that
-  // its glyphs come from are loaded before the rows holding them are first painted.
-  void PrepareGlyphs(const char* text, size_t length);
+  // Draws the lines of `text`, bytes in `encodingName`, out of sight in the rows' font, so that
+  // the fonts that its glyphs come from are loaded before the rows holding them are first
+  // painted.
+  void PrepareGlyphs(const char* text, size_t length, const char* encodingName);
   int GetItemText(int32_t item, int32_t subItem, char* buffer, int32_t size);
 
   // What the list tells its dialog. HandleNotify returns false for a notification it leaves to
@@ -50,11 +51,11 @@ class VirtualListView {
   std::wstring CellText(int32_t item, int column);
   void AnswerTextRequest(LVITEMW& item);
   void NotifyItemChanged(int32_t item);
-  // The row under the client point `point` (as a mouse message gives it) when it is selected;
-  // -1 otherwise.
-  int32_t SelectedRowAt(LPARAM point) const;
-  // What a click on a row that was selected before it does beyond the list view's own.
-  void ShowClickOnSelectedRow(int32_t row);
+  // The row under the client point `point` (as a mouse message gives it) when it is selected
+  // without being the focused row, as the program's selection is; -1 otherwise.
+  int32_t ProgramSelectedRowAt(LPARAM point) const;
+  // What a click on such a row does beyond the list view's own: it becomes the focused row.
+  void FocusProgramSelectedRow(int32_t row);
   // Points the tip at the cell under `point`: its whole text when its column cuts it, none
   // otherwise.
   void AimTip(POINT point);

@@ -249,8 +249,9 @@ TEST_F(ListControlTest, ClicksAndKeysSelectAsInAnyList) {
 }
 
 // The list view changes nothing for a click on the row already selected; the row the program
-// selected is reported all the same, each time it is clicked, and the keys move on from it.
-TEST_F(ListControlTest, AClickOnTheRowTheProgramSelectedIsReported) {
+// selected is reported all the same, and the keys move on from it. Clicked again, the row is
+// selected and focused already, as on Linux: no change, nothing reported.
+TEST_F(ListControlTest, AClickOnTheRowTheProgramSelectedIsReportedOnce) {
   WithDialog([](ListDialog& dialog) {
     const HWND list = dialog.ListHandle();
     dialog.list.SelectItem(2);
@@ -261,7 +262,7 @@ TEST_F(ListControlTest, AClickOnTheRowTheProgramSelectedIsReported) {
       SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, onRow);
       SendMessageW(list, WM_LBUTTONUP, 0, onRow);
     }
-    EXPECT_EQ(dialog.changedItems, (std::vector<int32_t>{2, 2}));
+    EXPECT_EQ(dialog.changedItems, (std::vector<int32_t>{2}));
     SendMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
     EXPECT_EQ(dialog.list.GetSelectedItem(), 3);
   });

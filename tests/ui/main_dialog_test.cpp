@@ -274,13 +274,18 @@ TEST_F(DrivenDialogTest, ClickingARowFillsBothBoxesWithoutStartingASearch) {
       << "only a search sets the selection mark, and on Windows the list view's click";
 }
 
-TEST_F(DrivenDialogTest, ClickingTheRowATypedCompSelectedFillsTheBoxes) {
+// The first click on the row a typed comp selected fills the boxes; the next click on that
+// row changes nothing in the list, so what the user typed since stays.
+TEST_F(DrivenDialogTest, ClickingTheRowATypedCompSelectedFillsTheBoxesOnce) {
   OpenWith(kSampleTable);
   Type(kIdPhraseEdit, "mine");
   Type(kIdCompEdit, "abc");
   ASSERT_EQ(SelectedRow(), 1);
   ClickRow(1);
   EXPECT_EQ(Text(kIdPhraseEdit), "second");
+  Type(kIdPhraseEdit, "edited");
+  ClickRow(1);
+  EXPECT_EQ(Boxes(), "abc=edited");
 }
 
 TEST_F(DrivenDialogTest, ClickingBelowTheLastRowClearsTheSelectionAndKeepsTheBoxes) {
