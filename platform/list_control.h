@@ -25,9 +25,10 @@ class ListControl {
 
   // The only way the row count changes; the list repaints every row.
   void SetItemCount(int32_t count);
-  // Makes ready the glyphs of `text` (lines of UTF-8, `length` bytes) for the rows' font, so
-  // that rows holding them paint without first loading fonts and drawing glyphs.
-  void PrepareGlyphs(const char* text, size_t length);
+  // Makes ready the glyphs of `text` (lines of `length` bytes in the encoding `encodingName`,
+  // as iconv knows it) for the rows' font, so that rows holding them paint without first
+  // loading fonts and drawing glyphs.
+  void PrepareGlyphs(const char* text, size_t length, const char* encodingName);
   // Repaints one row; a row outside the list has no effect.
   void Update(int32_t item);
   // Asks the dialog for the text of a cell into `buffer` of `size` bytes; returns its length.

@@ -141,6 +141,8 @@ void CMainDlg::UseFileEncoding() {
   // make that paint wait for fonts to load and glyphs to be drawn.
   const std::string firstRows = FirstRowsText();
   const std::optional<TextEncoding> localeEncoding = LocaleEncoding();
+  // The first rows' own bytes tell well enough which characters they hold, in a moment.
+  const TextEncoding firstRowsEncoding = DetectEncoding(firstRows, localeEncoding).encoding;
   std::thread deciding;
   try {
     deciding = std::thread(
@@ -148,7 +150,7 @@ void CMainDlg::UseFileEncoding() {
   } catch (const std::system_error&) {
     m_decision = DetectTableEncoding(m_table, localeEncoding);
   }
-  m_list.PrepareGlyphs(firstRows.data(), firstRows.size());
+  m_list.PrepareGlyphs(firstRows.data(), firstRows.size(), EncodingName(firstRowsEncoding));
   if (deciding.joinable()) deciding.join();
   ReadIn(m_decision.encoding);
 }

@@ -83,14 +83,15 @@ void VirtualListView::SetItemCount(int32_t count) {
   viewport()->update();
 }
 
-void VirtualListView::PrepareGlyphs(const char* text, size_t length) {
+void VirtualListView::PrepareGlyphs(const char* text, size_t length, const char* encodingName) {
   // One row's worth of image, each line drawn over the last as a cell is, cut to the width
   // with an ellipsis, since that measures the text too: only the glyphs and their metrics
   // matter.
   QImage scratch(std::max(viewport()->width(), 1), m_rowHeight, QImage::Format_RGB32);
   QPainter painter(&scratch);
   painter.setFont(font());
-  QtPaintContext paint(painter);
+  const TextCodec codec(encodingName);
+  QtPaintContext paint(painter, &codec);
   const Rect cell = FromQRect(scratch.rect());
   const char* const end = text + length;
   std::string line;

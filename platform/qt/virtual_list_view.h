@@ -32,9 +32,10 @@ class VirtualListView final : public QAbstractScrollArea {
   QHeaderView* Header() const { return m_header; }
 
   void SetItemCount(int32_t count);
-  // Draws `text`, lines of UTF-8, out of sight in the rows' font, so that the glyphs it needs,
-  // from fallback fonts too, are ready before the rows holding them are first painted.
-  void PrepareGlyphs(const char* text, size_t length);
+  // Draws `text`, lines of bytes in `encodingName`, out of sight in the rows' font, so that the
+  // glyphs it needs, from fallback fonts too, are ready before the rows holding them are first
+  // painted.
+  void PrepareGlyphs(const char* text, size_t length, const char* encodingName);
   int32_t ItemCount() const { return m_count; }
   // Asks the owner once for the height of every row.
   void MeasureRows();

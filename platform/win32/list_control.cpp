@@ -42,8 +42,8 @@ void ListControl::SetItemCount(int32_t count) {
   m_view->SetItemCount(count);
 }
 
-void ListControl::PrepareGlyphs(const char* text, size_t length) {
-  m_view->PrepareGlyphs(text, length);
+void ListControl::PrepareGlyphs(const char* text, size_t length, const char* encodingName) {
+  m_view->PrepareGlyphs(text, length, encodingName);
 }
 
 void ListControl::Update(int32_t item) {
