@@ -127,4 +127,122 @@ TEST_F(FindTest, F3WithNothingToFindOpensTheWindow) {
   EXPECT_TRUE(Messages().empty());
 }
 
+// The phrase of row `row` of NumberedRows: "row 00" and so on.
+std::string RowText(int row) {
+  return "row " + std::string{static_cast<char>('0' + row / 10), static_cast<char>('0' + row % 10)};
+}
+
+// Rows "raa = row 00", "rab = row 01", ..., each found by its own phrase.
+std::string NumberedRows(int count) {
+  std::string content;
+  for (int i = 0; i < count; ++i) {
+    content += "r" + std::string{static_cast<char>('a' + i / 26), static_cast<char>('a' + i % 26)} +
+               " = " + RowText(i) + "\r\n";
+  }
+  return content;
+}
+
+bool Intersect(const platform::Rect& a, const platform::Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Holds(const platform::Rect& outer, const platform::Rect& inner) {
+  return outer.left <= inner.left && inner.right <= outer.right && outer.top <= inner.top &&
+         inner.bottom <= outer.bottom;
+}
+
+std::string Describe(const platform::Rect& rect) {
+  return std::to_string(rect.left) + "," + std::to_string(rect.top) + " to " +
+         std::to_string(rect.right) + "," + std::to_string(rect.bottom);
+}
+
+// Where the Find window stands: off the row it finds and on the screen, or where the user put it.
+class FindPlacementTest : public FindTest {
+ protected:
+  platform::Rect RowOnScreen(int row) { return Main().RowOnScreen(kIdPhraseList, row); }
+
+  // Moves the Find window so that its middle lies on the middle of the row.
+  void CoverRow(int row) {
+    const platform::Rect frame = findWindow->Frame();
+    const platform::Rect shown = RowOnScreen(row);
+    findWindow->MoveFrameTo({(shown.left + shown.right - (frame.right - frame.left)) / 2,
+                             (shown.top + shown.bottom - (frame.bottom - frame.top)) / 2});
+    ASSERT_TRUE(Intersect(findWindow->Frame(), RowOnScreen(row)));
+  }
+};
+
+// Where the main dialog stands on the screen, and which row of its first page is found.
+enum class DialogAt { kMiddle, kTop, kBottom };
+enum class PageRow { kFirst, kMiddle, kLast };
+enum class Trigger { kNextButton, kPreviousButton, kF3InTheList };
+
+TEST_F(FindPlacementTest, TheWindowMovesOffTheRowItFindsAndStaysOnTheScreen) {
+  OpenWith(NumberedRows(60));
+  OpenFindWindow();
+  const platform::Rect screen = findWindow->WorkArea();
+  const struct {
+    const char* name;
+    DialogAt dialogAt;
+    PageRow pageRow;
+    Trigger trigger;
+  } cases[] = {
+      {"a row in the middle of the list", DialogAt::kMiddle, PageRow::kMiddle,
+       Trigger::kNextButton},
+      {"the first row, no room above the dialog", DialogAt::kTop, PageRow::kFirst,
+       Trigger::kPreviousButton},
+      {"the last row shown, no room below the dialog", DialogAt::kBottom, PageRow::kLast,
+       Trigger::kF3InTheList},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const platform::Rect frame = Main().Frame();
+    const int height = frame.bottom - frame.top;
+    const int top = c.dialogAt == DialogAt::kTop      ? screen.top
+                    : c.dialogAt == DialogAt::kBottom ? screen.bottom - height
+                                                      : (screen.top + screen.bottom - height) / 2;
+    Main().MoveFrameTo({frame.left, top});
+    const int lastShown = Main().RowsInView(kIdPhraseList) - 1;
+    const int row = c.pageRow == PageRow::kFirst  ? 0
+                    : c.pageRow == PageRow::kLast ? lastShown
+                                                  : lastShown / 2;
+    CoverRow(row);
+    Search(RowText(row), false);
+    if (c.trigger == Trigger::kF3InTheList) {
+      PressInList(ui_driver::Key::kF3);
+    } else {
+      Press(c.trigger == Trigger::kNextButton ? kIdFindNext : kIdFindPrevious);
+    }
+    ASSERT_EQ(SelectedRow(), row);
+    EXPECT_FALSE(Intersect(findWindow->Frame(), RowOnScreen(row)))
+        << "the window covers the row at " << RowOnScreen(row).top;
+    EXPECT_TRUE(Holds(screen, findWindow->Frame()));
+  }
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(FindPlacementTest, AWindowOffTheFoundRowStaysWhereTheUserPutIt) {
+  OpenWith(NumberedRows(60));
+  OpenFindWindow();
+  const struct {
+    const char* name;
+    int coveredRow;  // -1: beside the main dialog
+  } cases[] = {
+      {"beside the main dialog", -1},
+      {"over another row", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.coveredRow >= 0) {
+      CoverRow(c.coveredRow);
+    } else {
+      findWindow->MoveFrameTo({Main().Frame().right + 10, Main().Frame().top});
+    }
+    const std::string placed = Describe(findWindow->Frame());
+    Search(RowText(12), false);
+    Press(kIdFindNext);
+    ASSERT_EQ(SelectedRow(), 12);
+    EXPECT_EQ(Describe(findWindow->Frame()), placed);
+  }
+}
+
 }  // namespace

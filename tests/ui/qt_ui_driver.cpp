@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <utility>
 
 #include "platform/dialog.h"
@@ -55,6 +57,11 @@ Qt::KeyboardModifiers QtModifiers(unsigned modifiers) {
   return qt;
 }
 
+platform::Rect FromQRect(const QRect& rect) {
+  return platform::Rect{rect.left(), rect.top(), rect.left() + rect.width(),
+                        rect.top() + rect.height()};
+}
+
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -101,6 +108,18 @@ std::string WindowDriver::Title() const {
 
 void WindowDriver::Close() {
   Window(m_window)->close();
+}
+
+platform::Rect WindowDriver::Frame() const {
+  return FromQRect(Window(m_window)->windowHandle()->frameGeometry());
+}
+
+platform::Rect WindowDriver::WorkArea() const {
+  return FromQRect(Window(m_window)->screen()->availableGeometry());
+}
+
+void WindowDriver::MoveFrameTo(platform::Point topLeft) {
+  Window(m_window)->windowHandle()->setFramePosition(QPoint(topLeft.x, topLeft.y));
 }
 
 void WindowDriver::Focus(int controlId) {
@@ -205,6 +224,19 @@ bool WindowDriver::RowWhollyInView(int listId, int row) const {
   const platform::VirtualListView* list = List(m_window, listId);
   const QRect rect = list->ItemRect(row);
   return rect.top() >= 0 && rect.bottom() < list->viewport()->height();
+}
+
+platform::Rect WindowDriver::RowOnScreen(int listId, int row) const {
+  const platform::VirtualListView* list = List(m_window, listId);
+  const QWidget* viewport = list->viewport();
+  const QRect shown = list->ItemRect(row) & viewport->rect();
+  if (shown.isEmpty()) return platform::Rect{};
+  return FromQRect(QRect(viewport->mapToGlobal(shown.topLeft()), shown.size()));
+}
+
+int WindowDriver::RowsInView(int listId) const {
+  const platform::VirtualListView* list = List(m_window, listId);
+  return list->viewport()->height() / list->RowHeight();
 }
 
 struct MessageBoxAnswerer::Watcher {

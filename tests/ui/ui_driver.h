@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/geometry.h"
+
 namespace platform {
 class Dialog;
 }
@@ -48,6 +50,12 @@ class WindowDriver {
   std::string Title() const;
   // Closes the window by its close box.
   void Close();
+  // Where the window's frame lies on the screen, and the part of its screen that windows may
+  // take.
+  platform::Rect Frame() const;
+  platform::Rect WorkArea() const;
+  // Puts the frame's outer corner at `topLeft`, as the user dragging the window does.
+  void MoveFrameTo(platform::Point topLeft);
 
   // Gives the control the keyboard focus, as a click into it does, the cursor left where it is.
   void Focus(int controlId);
@@ -84,6 +92,10 @@ class WindowDriver {
   void ScrollIntoView(int listId, int row);
   // Whether the row lies wholly in the list's visible area.
   bool RowWhollyInView(int listId, int row) const;
+  // The part of the row that the list's visible area shows, on the screen; empty when none.
+  platform::Rect RowOnScreen(int listId, int row) const;
+  // How many whole rows the list's visible area holds.
+  int RowsInView(int listId) const;
 
  private:
   explicit WindowDriver(void* window) : m_window(window) {}

@@ -156,6 +156,10 @@ RECT RowRect(HWND list, int row) {
   return rect;
 }
 
+platform::Rect FromRECT(const RECT& rect) {
+  return platform::Rect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
 }  // namespace
 
 WindowDriver::WindowDriver(const platform::Dialog& dialog) : m_window(dialog.Window()->Handle()) {}
@@ -192,6 +196,25 @@ std::string WindowDriver::Title() const {
 void WindowDriver::Close() {
   // As the close box does: the system command that ends in WM_CLOSE.
   SendMessageW(Handle(m_window), WM_SYSCOMMAND, SC_CLOSE, 0);
+  HandleWaitingMessages(LoopDialogOf(Handle(m_window)));
+}
+
+platform::Rect WindowDriver::Frame() const {
+  RECT frame{};
+  GetWindowRect(Handle(m_window), &frame);
+  return FromRECT(frame);
+}
+
+platform::Rect WindowDriver::WorkArea() const {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(Handle(m_window), MONITOR_DEFAULTTONEAREST), &monitor);
+  return FromRECT(monitor.rcWork);
+}
+
+void WindowDriver::MoveFrameTo(platform::Point topLeft) {
+  SetWindowPos(Handle(m_window), nullptr, topLeft.x, topLeft.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   HandleWaitingMessages(LoopDialogOf(Handle(m_window)));
 }
 
@@ -349,6 +372,24 @@ bool WindowDriver::RowWhollyInView(int listId, int row) const {
   GetWindowRect(ListHeader(list), &header);
   const RECT rect = RowRect(list, row);
   return rect.top >= header.bottom - header.top && rect.bottom <= client.bottom;
+}
+
+platform::Rect WindowDriver::RowOnScreen(int listId, int row) const {
+  const HWND list = GetDlgItem(Handle(m_window), listId);
+  RECT visible{};
+  GetClientRect(list, &visible);
+  RECT header{};
+  GetWindowRect(ListHeader(list), &header);
+  visible.top += header.bottom - header.top;
+  const RECT rect = RowRect(list, row);
+  RECT shown{};
+  if (!IntersectRect(&shown, &rect, &visible)) return platform::Rect{};
+  MapWindowPoints(list, HWND_DESKTOP, reinterpret_cast<POINT*>(&shown), 2);
+  return FromRECT(shown);
+}
+
+int WindowDriver::RowsInView(int listId) const {
+  return static_cast<int>(SendDlgItemMessageW(Handle(m_window), listId, LVM_GETCOUNTPERPAGE, 0, 0));
 }
 
 // The boxes are looked for by a thread timer, which runs in every message loop of the thread,
