@@ -20,6 +20,10 @@ struct UnfinishedSaveCopy {
 // them. Symbolic links are followed as Save follows them.
 std::vector<UnfinishedSaveCopy> FindUnfinishedSaveCopies(const char* path);
 
+// `copies` in the order that FindUnfinishedSaveCopies gives them: newest first, and by path
+// where two were written at the same moment.
+std::vector<UnfinishedSaveCopy> NewestFirst(std::vector<UnfinishedSaveCopy> copies);
+
 // Puts the contents of `copyPath`, one of those copies, back into the file at `path`, in
 // place, so that every name of the file sees them; makes them durable, then removes the copy.
 // Holds the lock of Save throughout, so that no Save of this program overlaps. kNone on

@@ -1,10 +1,8 @@
 #include "location/phrase_file_location.h"
 
 #include <windows.h>
-// After windows.h, which they need.
-#include <knownfolders.h>
-#include <shlobj.h>
 
+#include "phrases/windows/known_folder.h"
 #include "phrases/windows/wide_text.h"
 
 namespace {
@@ -12,16 +10,6 @@ namespace {
 constexpr char kPhraseFileName[] = "userdef.txt";
 // The per-user folder takes the product's name, as Windows programs name theirs.
 constexpr char kApplicationFolder[] = "Tarnel Demo App";
-
-std::string KnownFolder(REFKNOWNFOLDERID folder) {
-  wchar_t* path = nullptr;
-  std::string result;
-  if (SUCCEEDED(SHGetKnownFolderPath(folder, KF_FLAG_DEFAULT, nullptr, &path))) {
-    result = Utf8FromWide(path);
-  }
-  CoTaskMemFree(path);
-  return result;
-}
 
 // The path in full, with '\' between its steps and without a final one, in one case, so that
 // paths of one directory compare equal.
@@ -67,11 +55,11 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
 }
 
 std::string UserDataDirectory() {
-  return KnownFolder(FOLDERID_LocalAppData);
+  return KnownFolderPath(FOLDERID_LocalAppData);
 }
 
 std::string UserConfigDirectory() {
-  return KnownFolder(FOLDERID_RoamingAppData);
+  return KnownFolderPath(FOLDERID_RoamingAppData);
 }
 
 std::string RunningExecutableDirectory() {
@@ -94,7 +82,7 @@ std::string RunningExecutableDirectory() {
 std::vector<std::string> InstalledBinaryDirectories() {
   std::vector<std::string> directories;
   for (REFKNOWNFOLDERID folder : {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86}) {
-    const std::string path = KnownFolder(folder);
+    const std::string path = KnownFolderPath(folder);
     if (!path.empty()) directories.push_back(path);
   }
   return directories;
@@ -112,7 +100,7 @@ PhraseFileLocation LocatePhraseFile(const std::string& executableDirectory,
 
   // An installed copy: each user keeps their own file among their roaming application data,
   // which starts out as the one shipped beside the executable.
-  const std::string dataDirectory = KnownFolder(FOLDERID_RoamingAppData);
+  const std::string dataDirectory = KnownFolderPath(FOLDERID_RoamingAppData);
   if (dataDirectory.empty()) return {besideExecutable, besideExecutable};
   const std::string userCopy =
       JoinPath(JoinPath(dataDirectory, kApplicationFolder), kPhraseFileName);

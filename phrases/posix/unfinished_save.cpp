@@ -87,14 +87,7 @@ class CFoundCopies {
   }
 
   // The copies found, newest first.
-  std::vector<UnfinishedSaveCopy> Newest() {
-    std::sort(m_copies.begin(), m_copies.end(), [](const auto& one, const auto& other) {
-      return one.modifiedNanoseconds != other.modifiedNanoseconds
-                 ? one.modifiedNanoseconds > other.modifiedNanoseconds
-                 : one.path < other.path;
-    });
-    return std::move(m_copies);
-  }
+  std::vector<UnfinishedSaveCopy> Newest() { return NewestFirst(std::move(m_copies)); }
 
  private:
   std::vector<struct stat> m_files;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "phrases/windows/file_information.h"
 #include "phrases/windows/save_target.h"
 #include "phrases/windows/wide_text.h"
 
@@ -48,13 +49,6 @@ void Close(HANDLE* handle) {
   *handle = INVALID_HANDLE_VALUE;
 }
 
-// `path` as people read it, without the "\\?\" form.
-std::string PathForPeople(std::wstring_view path) {
-  if (path.starts_with(L"\\\\?\\UNC\\")) return "\\\\" + Utf8FromWide(path.substr(8));
-  if (path.starts_with(L"\\\\?\\")) path.remove_prefix(4);
-  return Utf8FromWide(path);
-}
-
 bool Truncate(HANDLE file) {
   LARGE_INTEGER start = {};
   return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) && SetEndOfFile(file);
@@ -78,6 +72,7 @@ bool RenameOpenFile(HANDLE file, const std::wstring& path) {
 CFileReplacement::~CFileReplacement() {
   if (m_route == Route::kInPlace && m_targetChanged) RestoreFromCopy();
   CloseHandles();
+  ReleaseSaveLock(m_fileLock);
   ReleaseSaveLock(m_lock);
 }
 
@@ -87,8 +82,10 @@ void CFileReplacement::CloseHandles() {
   if (!m_newFilePath.empty()) DeleteFileW(m_newFilePath.c_str());
   m_newFilePath.clear();
   Close(&m_copy);
+  // The copy first: a note left without its copy leads nowhere and is passed over.
   if (!m_copyPath.empty()) DeleteFileW(m_copyPath.c_str());
   m_copyPath.clear();
+  m_copyNote.Remove();
 }
 
 bool CFileReplacement::Fail(FileProblem permissionProblem) {
@@ -119,7 +116,6 @@ bool CFileReplacement::Begin(const char* path, const FileIdentity* expected) {
     return Fail(FileFailure{FileProblem::kChangedByAnotherProgram, 0});
   }
 
-  DWORD links = 0;
   const DWORD attributes = GetFileAttributesW(m_targetPath.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     // The read-only attribute is the user's word that the file must not change.
@@ -132,7 +128,8 @@ bool CFileReplacement::Begin(const char* path, const FileIdentity* expected) {
     }
     m_target = CreateFileW(m_targetPath.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
                            OPEN_EXISTING, 0, nullptr);
-    if (m_target == INVALID_HANDLE_VALUE) return Fail(FileProblem::kFileReadOnly);
+    // Without the read-only attribute, a refusal is the file's security speaking.
+    if (m_target == INVALID_HANDLE_VALUE) return Fail();
     BY_HANDLE_FILE_INFORMATION information;
     if (GetFileType(m_target) != FILE_TYPE_DISK) {
       return Fail(FileFailure{FileProblem::kNotARegularFile, 0});
@@ -142,7 +139,20 @@ bool CFileReplacement::Begin(const char* path, const FileIdentity* expected) {
                                       sizeof(m_targetBasics))) {
       return Fail();
     }
-    links = information.nNumberOfLinks;
+    m_links = information.nNumberOfLinks;
+    const uint64_t index =
+        static_cast<uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
+    m_copyPrefix = OldContentsCopyPrefix(information.dwVolumeSerialNumber, index);
+    // A Save through another name, in another directory, holds that directory's mutex and
+    // this one; the file is looked at again once it is held.
+    if (m_links > 1) {
+      m_fileLock = TakeFileSaveLock(information.dwVolumeSerialNumber, index);
+      if (m_fileLock == nullptr) return Fail();
+      if (expected != nullptr && (!GetFileInformationByHandle(m_target, &information) ||
+                                  IdentityFromInformation(information) != *expected)) {
+        return Fail(FileFailure{FileProblem::kChangedByAnotherProgram, 0});
+      }
+    }
   } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
     return Fail();
   }
@@ -150,7 +160,7 @@ bool CFileReplacement::Begin(const char* path, const FileIdentity* expected) {
   m_newFile = CreateTemporaryFile(&m_newFilePath);
   if (m_newFile == INVALID_HANDLE_VALUE) return Fail(FileProblem::kDirectoryNotWritable);
   // Replacing a file of several names would leave the others with the old text.
-  if (links > 1) {
+  if (m_links > 1) {
     m_route = Route::kInPlace;
   } else {
     m_route = Route::kReplacing;
@@ -271,7 +281,7 @@ bool CFileReplacement::CommitInPlace() {
   }
   std::wstring lastingPath;
   for (int attempt = 0; attempt < kMaxNameAttempts && lastingPath.empty(); ++attempt) {
-    const std::wstring candidate = m_directory + UniqueName(kOldContentsCopyPrefix);
+    const std::wstring candidate = m_directory + UniqueName(m_copyPrefix.c_str());
     if (RenameOpenFile(m_copy, candidate)) {
       lastingPath = candidate;
     } else if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -280,6 +290,9 @@ bool CFileReplacement::CommitInPlace() {
   }
   if (lastingPath.empty()) return false;
   m_copyPath = lastingPath;
+  // Without the note, a Save through this name that is cut short would go unnoticed through a
+  // name in another directory; but the note only helps, and the Save goes on without one.
+  if (m_links > 1) m_copyNote.Write(m_copyPath);
   m_targetChanged = true;
   if (!CopyContents(m_newFile, m_target) || !FlushFileBuffers(m_target)) {
     // Noted first: putting the old contents back makes calls of its own.
@@ -302,6 +315,7 @@ void CFileReplacement::RestoreFromCopy() {
   if (CopyContents(m_copy, m_target) && FlushFileBuffers(m_target)) return;
   // The user must be told where the old contents are.
   m_keptCopyPath = PathForPeople(m_copyPath);
+  m_copyNote.Keep();
   Close(&m_copy);
   m_copyPath.clear();
 }

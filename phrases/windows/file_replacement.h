@@ -7,6 +7,7 @@
 #include "phrases/descriptor_writer.h"
 #include "phrases/file_identity.h"
 #include "phrases/file_problem.h"
+#include "phrases/windows/copy_note.h"
 
 // Puts a new version of a file in its place so that a failure at any point leaves the old
 // contents as they were. As a rule the new contents go to a temporary file beside the old one
@@ -14,11 +15,13 @@
 // ReplaceFileW, which gives the new file the old one's security, attributes and creation time;
 // a file that does not exist yet is moved into place with write-through. A file with more than
 // one name, or one that cannot be replaced with its security kept, is written in place
-// instead, with a flushed copy of its old contents beside it to restore from. A symbolic link
+// instead, with a flushed copy of its old contents beside it to restore from (and, for a file of
+// several names, a note of the copy in the user's cache, where Loads through the names in
+// other directories find it should the Save not finish). A symbolic link
 // or junction keeps its place: the file it leads to is the one replaced. A read-only file is
 // refused. Every replacement in a directory holds a mutex of the session named after the
 // directory from Begin to its end, so that two of them never overlap and each sees the file
-// that the one before it left.
+// that the one before it left; one in place holds the file's own mutex as well.
 class CFileReplacement {
  public:
   CFileReplacement() = default;
@@ -80,8 +83,12 @@ class CFileReplacement {
   std::wstring m_newFilePath;
   HANDLE m_copy = INVALID_HANDLE_VALUE;  // in place: the old contents
   std::wstring m_copyPath;
+  std::wstring m_copyPrefix;  // what the names of the old file's copies begin with
+  DWORD m_links = 0;          // the old file's names
+  CCopyNote m_copyNote;
   CDescriptorWriter m_writer;
-  HANDLE m_lock = nullptr;  // the directory's mutex, held
+  HANDLE m_lock = nullptr;      // the directory's mutex, held
+  HANDLE m_fileLock = nullptr;  // in place, for a file of several names: the file's, held
   FileFailure m_failure;
   std::string m_keptCopyPath;
   FileIdentity m_writtenIdentity;

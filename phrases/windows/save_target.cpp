@@ -1,5 +1,6 @@
 #include "phrases/windows/save_target.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cwchar>
 
@@ -18,6 +19,18 @@ std::wstring FullPath(const std::wstring& path) {
   if (length == 0 || length >= size) return {};
   full.resize(length);
   return WidePath(Utf8FromWide(full).c_str());
+}
+
+// Waits for, and takes, the mutex of this session named `name`; null when it cannot be had.
+HANDLE TakeMutex(const wchar_t* name) {
+  const HANDLE lock = CreateMutexW(nullptr, FALSE, name);
+  if (lock == nullptr) return nullptr;
+  // A Save that ended without letting go (its process killed) leaves the mutex abandoned, and
+  // the next one takes it over.
+  const DWORD waited = WaitForSingleObject(lock, INFINITE);
+  if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) return lock;
+  CloseHandle(lock);
+  return nullptr;
 }
 
 }  // namespace
@@ -42,6 +55,21 @@ bool ResolveSaveTarget(const std::wstring& path, std::wstring* target) {
   return true;
 }
 
+std::wstring OldContentsCopyPrefix(uint32_t volume, uint64_t index) {
+  wchar_t numbers[48];
+  std::swprintf(numbers, std::size(numbers), L"%lx-%llx-", static_cast<unsigned long>(volume),
+                static_cast<unsigned long long>(index));
+  return kOldContentsCopyPrefix + std::wstring(numbers);
+}
+
+bool IsOldContentsCopyName(std::wstring_view name, std::wstring_view prefix) {
+  constexpr size_t kHexDigits = 16;
+  if (!name.starts_with(prefix) || name.size() != prefix.size() + kHexDigits) return false;
+  return std::all_of(
+      name.begin() + static_cast<ptrdiff_t>(prefix.size()), name.end(),
+      [](wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'); });
+}
+
 HANDLE TakeSaveLock(const std::wstring& directory) {
   // Named after the directory's path in one case, as the file system compares names; a name
   // may not hold '\'.
@@ -52,14 +80,14 @@ HANDLE TakeSaveLock(const std::wstring& directory) {
   wchar_t mutexName[64];
   std::swprintf(mutexName, std::size(mutexName), L"Local\\tarnel-save-%016llx",
                 static_cast<unsigned long long>(hash));
-  const HANDLE lock = CreateMutexW(nullptr, FALSE, mutexName);
-  if (lock == nullptr) return nullptr;
-  // A Save that ended without letting go (its process killed) leaves the mutex abandoned, and
-  // the next one takes it over.
-  const DWORD waited = WaitForSingleObject(lock, INFINITE);
-  if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) return lock;
-  CloseHandle(lock);
-  return nullptr;
+  return TakeMutex(mutexName);
+}
+
+HANDLE TakeFileSaveLock(uint32_t volume, uint64_t index) {
+  wchar_t mutexName[80];
+  std::swprintf(mutexName, std::size(mutexName), L"Local\\tarnel-save-file-%lx-%llx",
+                static_cast<unsigned long>(volume), static_cast<unsigned long long>(index));
+  return TakeMutex(mutexName);
 }
 
 void ReleaseSaveLock(HANDLE lock) {

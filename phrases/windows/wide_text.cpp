@@ -82,3 +82,9 @@ bool IsReservedDeviceName(std::wstring_view path) {
   return EqualsIgnoringCase(name.substr(0, 3), L"COM") ||
          EqualsIgnoringCase(name.substr(0, 3), L"LPT");
 }
+
+std::string PathForPeople(std::wstring_view path) {
+  if (path.starts_with(L"\\\\?\\UNC\\")) return "\\\\" + Utf8FromWide(path.substr(8));
+  if (path.starts_with(L"\\\\?\\")) path.remove_prefix(4);
+  return Utf8FromWide(path);
+}

@@ -14,6 +14,10 @@ std::string Utf8FromWide(std::wstring_view text);
 // path too long for the functions' usual limit given the "\\?\" form that lifts it.
 std::wstring WidePath(const char* path);
 
+// `path` in UTF-8 as people read it, without the "\\?\" form; WidePath gives it that form
+// again where it is needed.
+std::string PathForPeople(std::wstring_view path);
+
 // Whether the last component of `path` is one of the names Windows keeps for devices (CON,
 // PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9), in any case, with or without an extension or
 // trailing blanks and dots: such a name opens the device wherever the path points.

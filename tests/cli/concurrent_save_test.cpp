@@ -2,37 +2,21 @@
 // saves or refuses, because the other one's Save changed the file since it was read; no
 // change reported as saved is lost.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <string>
 
-#include "cli/phrases_tool.h"
+#include "tool_process.h"
 #include "tool_run.h"
 
 namespace {
 
 using ConcurrentSaveTest = ToolTest;
 
-// Starts `tarnel-phrases add --file PATH COMP x` in a child process, its errors going to the
-// file COMP.err; its pid.
-pid_t StartAdd(const char* path, const std::string& comp) {
-  const pid_t child = fork();
-  if (child != 0) return child;
-  FILE* nowhere = std::fopen("/dev/null", "w");
-  FILE* errors = std::fopen((comp + ".err").c_str(), "w");
-  const char* arguments[] = {"tarnel-phrases", "add", "--file", path, comp.c_str(), "x"};
-  const int status = cli::RunPhrasesTool(6, arguments, nowhere, errors);
-  std::fclose(errors);
-  _exit(status);
-}
-
-int ExitStatusOf(pid_t child) {
-  int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+// Starts `tarnel-phrases add --file PATH COMP x` in a process of its own, its errors going to
+// the file COMP.err.
+ToolProcess StartAdd(const std::string& path, const std::string& comp) {
+  return StartToolProcess({"add", "--file", path, comp, "x"}, comp + ".err");
 }
 
 // Large enough that the two loads overlap: each check of the file then comes before the
@@ -41,7 +25,7 @@ int ExitStatusOf(pid_t child) {
 // or by a second name in another directory, through which a file of two names is written in
 // place: there the two hold no lock on a directory in common.
 TEST_F(ConcurrentSaveTest, TwoAddsAtOnceLoseNoEntry) {
-  ASSERT_EQ(mkdir("other", 0700), 0);
+  ASSERT_TRUE(std::filesystem::create_directory("other"));
   std::string file;
   for (int number = 0; number < 200000; ++number) {
     std::string comp;
@@ -53,13 +37,13 @@ TEST_F(ConcurrentSaveTest, TwoAddsAtOnceLoseNoEntry) {
       SCOPED_TRACE(secondName + " " + letter);
       WriteFile("userdef.txt", file);
       if (secondName != "userdef.txt") {
-        unlink(secondName.c_str());
-        ASSERT_EQ(link("userdef.txt", secondName.c_str()), 0);
+        std::filesystem::remove(secondName);
+        std::filesystem::create_hard_link("userdef.txt", secondName);
       }
       const std::string firstComp = std::string("zzfirst") + letter;
       const std::string secondComp = std::string("zzsecond") + letter;
-      const pid_t first = StartAdd("userdef.txt", firstComp);
-      const pid_t second = StartAdd(secondName.c_str(), secondComp);
+      const ToolProcess first = StartAdd("userdef.txt", firstComp);
+      const ToolProcess second = StartAdd(secondName, secondComp);
       const int statuses[] = {ExitStatusOf(first), ExitStatusOf(second)};
       const std::string saved = ReadFile("userdef.txt");
       const std::string comps[] = {firstComp, secondComp};

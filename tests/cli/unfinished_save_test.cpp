@@ -1,31 +1,40 @@
 // A Save killed while it wrote the phrase file in place: every command tells of the copy it
 // left, check finds it a problem, a change asks first, and restore puts it back.
-#include <dirent.h>
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "phrases/phrase_table.h"
-#include "save_in_child.h"
 #include "table_contents.h"
 #include "tool_run.h"
+#ifdef _WIN32
+#include "windows/killed_save.h"
+#else
+#include "save_in_child.h"
+#endif
 
 namespace {
 
 const std::string kOld = "old = 1\r\nolder = 2\r\n";
 
+// A Save of the 70,000 generated entries through `name`, killed while it writes in place.
+std::string KillSaveOfGeneratedEntries(const std::string& name) {
+#ifdef _WIN32
+  // In a process of its own, which makes the same entries.
+  return KillSaveWhileWritingInPlace(name);
+#else
+  CPhraseTable table;
+  AddGenerated(table, 70000);
+  return KillSaveWhileWritingInPlace(table, name);
+#endif
+}
+
 // The path of the one copy of old contents in the directory, as `shownAs` and its name.
 std::string OnlyCopyIn(const std::string& directory, const std::string& shownAs) {
   std::string copy;
-  DIR* entries = opendir(directory.c_str());
-  while (const dirent* entry = entries != nullptr ? readdir(entries) : nullptr) {
-    const std::string name = entry->d_name;
+  for (const std::string& name : ListDirectory(directory)) {
     if (name.rfind("tarnel-old-contents-", 0) == 0)
       copy = copy.empty() ? shownAs + name : "several";
   }
-  if (entries != nullptr) closedir(entries);
   return copy;
 }
 
@@ -37,12 +46,13 @@ class UnfinishedSaveTest : public ToolTestWithCache, public testing::WithParamIn
   std::string SecondDirectory() const {
     return InAnotherDirectory() ? m_elsewhere.path() : m_directory.path();
   }
-  // The second name's directory as the commands show a path in it.
+  // The second name's directory as the commands show a path in it: as given beside the
+  // first name, in full elsewhere (and always in full on Windows).
   std::string SecondDirectoryShown() const {
-    if (!InAnotherDirectory()) return "./";
-    char directory[PATH_MAX];
-    return realpath(m_elsewhere.path().c_str(), directory) != nullptr ? directory + std::string("/")
-                                                                      : "?";
+    if (!InAnotherDirectory() && !kOnWindows) return "./";
+    std::error_code error;
+    const std::filesystem::path directory = std::filesystem::canonical(SecondDirectory(), error);
+    return error ? "?" : (directory / "").string();
   }
 
   TemporaryDirectory m_elsewhere;
@@ -51,10 +61,8 @@ class UnfinishedSaveTest : public ToolTestWithCache, public testing::WithParamIn
 TEST_P(UnfinishedSaveTest, IsToldAskedAboutAndPutBack) {
   WriteFile("userdef.txt", kOld);
   const std::string second = SecondDirectory() + "/second";
-  ASSERT_EQ(link(m_directory.File("userdef.txt").c_str(), second.c_str()), 0);
-  CPhraseTable table;
-  AddGenerated(table, 70000);
-  ASSERT_EQ(KillSaveWhileWritingInPlace(table, second), "killed");
+  std::filesystem::create_hard_link(m_directory.File("userdef.txt"), second);
+  ASSERT_EQ(KillSaveOfGeneratedEntries(second), "killed");
   const std::string cut = ReadFile("userdef.txt");
   const std::string copy = OnlyCopyIn(SecondDirectory(), SecondDirectoryShown());
   ASSERT_EQ(copy.rfind(SecondDirectoryShown() + "tarnel-old-contents-", 0), 0u) << copy;

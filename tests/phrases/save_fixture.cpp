@@ -48,8 +48,12 @@ std::string SaveTest::OfTarget(std::string text) const {
   return text;
 }
 
+std::string SaveTest::CacheDirectory() const {
+  return m_cache.File(kOnWindows ? "Tarnel Demo App/Cache" : "org.tarnel.TarnelDemo");
+}
+
 std::string SaveTest::CacheCopies() const {
-  const std::string directory = m_cache.File("org.tarnel.TarnelDemo");
+  const std::string directory = CacheDirectory();
   return access(directory.c_str(), F_OK) == 0 ? NamesIn(directory) : "";
 }
 
@@ -92,12 +96,12 @@ std::string NamesIn(const std::string& directory) {
 }
 
 std::string CopyNameOf(const std::string& path, const std::string& digits) {
-  struct stat status;
-  if (stat(path.c_str(), &status) != 0) return Failure("stat");
+  const FileIdentity file = FileIdentity::OfPath(path.c_str());
+  if (!file.exists) return "no file at " + path;
   char prefix[96];
   std::snprintf(prefix, sizeof(prefix), "tarnel-old-contents-%llx-%llx-",
-                static_cast<unsigned long long>(status.st_dev),
-                static_cast<unsigned long long>(status.st_ino));
+                static_cast<unsigned long long>(file.device),
+                static_cast<unsigned long long>(file.inode));
   return prefix + digits;
 }
 

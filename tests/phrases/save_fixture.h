@@ -26,9 +26,12 @@ class SaveTest : public testing::Test {
   // user's cache directory: here one of the test's own.
   void SetUp() override {
     FillTable(70000);
-    SetTestEnvironment("XDG_CACHE_HOME", m_cache.path().c_str());
+    SetTestEnvironment(kCacheVariable, m_cache.path().c_str());
   }
-  void TearDown() override { SetTestEnvironment("XDG_CACHE_HOME", nullptr); }
+  void TearDown() override { SetTestEnvironment(kCacheVariable, nullptr); }
+
+  // Where the user's cache directory is given, on this system.
+  static constexpr const char* kCacheVariable = kOnWindows ? "LOCALAPPDATA" : "XDG_CACHE_HOME";
 
   // Fills the table with `count` generated entries and notes what a Save of it writes.
   void FillTable(int count);
@@ -43,6 +46,8 @@ class SaveTest : public testing::Test {
   std::string Outcome(int32_t saved) const { return OutcomeIn(saved, m_directory.path()); }
   std::string OutcomeIn(int32_t saved, const std::string& directory,
                         const std::string& file = "userdef.txt") const;
+  // This program's directory in the user's cache, where notes of copies are kept.
+  std::string CacheDirectory() const;
   // The names in the directory of the copies in the user's cache, as NamesIn shows them.
   std::string CacheCopies() const;
   // What a file holds: "the old bytes", "the new bytes" or "other bytes".

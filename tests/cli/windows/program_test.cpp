@@ -5,33 +5,23 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "phrases/windows/wide_text.h"
 #include "test_files.h"
+#include "tests/cli/windows/started_tool.h"
 #include "tests/named_case.h"
 
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-constexpr DWORD kRunLimitMilliseconds = 60'000;
 
 // "詞" and "庫", and a file of two entries with them.
 const std::string kCi = "\xE8\xA9\x9E";
 const std::string kKu = "\xE5\xBA\xAB";
 const std::string kEntries = "ci = " + kCi + "\r\nku = " + kKu + "\r\n";
 const std::string kPhraseFile = kCi + kKu + ".txt";
-
-// The program, as CMake names it; under Wine that is a Linux path, which is the same file on
-// Wine's drive Z:.
-std::wstring ProgramPath() {
-  std::string path = TARNEL_PHRASES_EXE;
-  if (path.starts_with('/')) path = "Z:" + path;
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return WideFromUtf8(path);
-}
 
 SECURITY_ATTRIBUTES Inheritable() {
   return {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -41,28 +31,7 @@ SECURITY_ATTRIBUTES Inheritable() {
 // which must be inheritable; its exit status, or -1 when it did not start or end.
 int Run(const std::string& directory, const std::vector<std::string>& arguments, HANDLE out,
         HANDLE err) {
-  std::wstring commandLine = L"\"" + ProgramPath() + L"\"";
-  for (const std::string& argument : arguments)
-    commandLine += L" \"" + WideFromUtf8(argument) + L"\"";
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = INVALID_HANDLE_VALUE;
-  startup.hStdOutput = out;
-  startup.hStdError = err;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                      WidePath(directory.c_str()).c_str(), &startup, &process)) {
-    return -1;
-  }
-  CloseHandle(process.hThread);
-  DWORD status = static_cast<DWORD>(-1);
-  if (WaitForSingleObject(process.hProcess, kRunLimitMilliseconds) != WAIT_OBJECT_0 ||
-      !GetExitCodeProcess(process.hProcess, &status)) {
-    TerminateProcess(process.hProcess, 1);
-  }
-  CloseHandle(process.hProcess);
-  return static_cast<int>(status);
+  return ExitStatusOf(StartToolWithHandles(directory, arguments, out, err));
 }
 
 // The bytes of an open file or of a pipe's read end, up to its end.

@@ -96,9 +96,9 @@ TEST_P(SaveInPlaceWhenAStepFails, PutsTheOldContentsBack) {
                 "; the second name holds the new bytes");
 }
 
-// The temporary file takes the new contents in two writes, the copy the old ones in one, and
-// the file the new ones in two more; the copy's contents and the file's are flushed after the
-// temporary file's.
+// The temporary file takes the new contents in two writes, the copy the old ones in one, the
+// note of the copy in the user's cache one, and the file the new ones in two more; the copy's
+// contents, the note and the file's are flushed after the temporary file's.
 INSTANTIATE_TEST_SUITE_P(
     Steps, SaveInPlaceWhenAStepFails,
     testing::Values(StepFaultCase{"CreatingTheCopy", FaultyCall::kCreateNew, 2, ERROR_DISK_FULL,
@@ -113,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   ERROR_IO_DEVICE, FileProblem::kInputOutputError},
                     StepFaultCase{"EmptyingTheFile", FaultyCall::kSetEndOfFile, 2, ERROR_IO_DEVICE,
                                   FileProblem::kInputOutputError},
-                    StepFaultCase{"WritingTheNewContents", FaultyCall::kWriteFile, 4,
+                    StepFaultCase{"WritingTheNewContents", FaultyCall::kWriteFile, 5,
                                   ERROR_DISK_FULL, FileProblem::kDiskFull},
-                    StepFaultCase{"FlushingTheNewContents", FaultyCall::kFlushFileBuffers, 3,
+                    StepFaultCase{"FlushingTheNewContents", FaultyCall::kFlushFileBuffers, 4,
                                   ERROR_IO_DEVICE, FileProblem::kInputOutputError}),
     CaseName());
 
@@ -127,18 +127,15 @@ TEST_F(WindowsSaveFault, InPlaceWhenRestoringFailsKeepsTheCopyAndSaysWhere) {
                               WidePath(Target().c_str()).c_str(), nullptr));
   std::string outcome;
   {
-    CallFault fault(FaultyCall::kWriteFile, 4, ERROR_DISK_FULL, true);
+    CallFault fault(FaultyCall::kWriteFile, 5, ERROR_DISK_FULL, true);
     const int32_t saved = m_table.Save(Target().c_str());
     outcome = Outcome(saved) + Because(m_table.SaveFailure().problem);
   }
-  EXPECT_EQ(outcome,
-            "Save gave 0; the file holds other bytes; the directory holds second.txt "
-            "tarnel-old-contents-* userdef.txt" +
-                Because(FileProblem::kDiskFull));
+  EXPECT_EQ(outcome, "Save gave 0; the file holds other bytes; the directory holds " +
+                         OfTarget("second.txt COPY userdef.txt") + Because(FileProblem::kDiskFull));
   const std::string keptCopy = m_table.OldContentsCopyPath();
   EXPECT_EQ(ReadFileBytes(keptCopy), kOldBytes) << keptCopy;
-  EXPECT_EQ(Outcome(m_table.Save(Target().c_str())),
-            Saved("second.txt tarnel-old-contents-* userdef.txt"))
+  EXPECT_EQ(Outcome(m_table.Save(Target().c_str())), Saved(OfTarget("second.txt COPY userdef.txt")))
       << "the next Save leaves the copy to the user";
 }
 

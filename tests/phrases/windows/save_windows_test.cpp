@@ -1,6 +1,8 @@
 // Save on Windows: the new contents replace the file with its attributes, links and names kept;
 // what must not or cannot be replaced stays as it was.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,7 @@ class WindowsSaveTest : public SaveTest {
   void TearDown() override {
     // The directory's removal cannot remove what is read-only.
     SetFileAttributesW(Wide(Target()).c_str(), FILE_ATTRIBUTE_NORMAL);
+    SaveTest::TearDown();
   }
 };
 
@@ -73,6 +76,44 @@ TEST_F(WindowsSaveTest, AReadOnlyFileIsLeftAsItIs) {
   EXPECT_EQ(m_table.SaveFailure().problem, FileProblem::kFileReadOnly) << "so the user is told why";
   EXPECT_EQ(Outcome(saved), Unchanged());
   EXPECT_NE(AttributesOf(Target()) & FILE_ATTRIBUTE_READONLY, 0u);
+}
+
+// Writing forbidden by the file's security is no read-only file: the user is told that they
+// may not write it.
+TEST_F(WindowsSaveTest, AFileWhoseSecurityRefusesWritingSaysPermissionDenied) {
+  EXPLICIT_ACCESSW deny = {};
+  deny.grfAccessPermissions = FILE_WRITE_DATA | FILE_APPEND_DATA;
+  deny.grfAccessMode = DENY_ACCESS;
+  BuildTrusteeWithNameW(&deny.Trustee, const_cast<wchar_t*>(L"CURRENT_USER"));
+  EXPLICIT_ACCESSW allow = deny;
+  allow.grfAccessPermissions = GENERIC_ALL;
+  allow.grfAccessMode = GRANT_ACCESS;
+  const EXPLICIT_ACCESSW entries[] = {deny, allow};
+  ACL* acl = nullptr;
+  ASSERT_EQ(SetEntriesInAclW(2, const_cast<EXPLICIT_ACCESSW*>(entries), nullptr, &acl),
+            DWORD{ERROR_SUCCESS});
+  const DWORD set =
+      SetNamedSecurityInfoW(const_cast<wchar_t*>(Wide(Target()).c_str()), SE_FILE_OBJECT,
+                            DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                            nullptr, nullptr, acl, nullptr);
+  LocalFree(acl);
+  ASSERT_EQ(set, DWORD{ERROR_SUCCESS});
+  const HANDLE probe = CreateFileW(Wide(Target()).c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    GTEST_SKIP() << "Wine limitation: Wine lets this process write a file whose DACL denies the "
+                    "user writing, so only Windows itself can show that Save says permission "
+                    "denied";
+  }
+  if ((AttributesOf(Target()) & FILE_ATTRIBUTE_READONLY) != 0) {
+    GTEST_SKIP() << "Wine limitation: Wine turns the DACL into the Linux file's permission bits "
+                    "and shows a file without write bits as read-only, so only Windows itself "
+                    "can show that Save says permission denied";
+  }
+  const int32_t saved = m_table.Save(Target().c_str());
+  EXPECT_EQ(m_table.SaveFailure().problem, FileProblem::kPermissionDenied);
+  EXPECT_EQ(Outcome(saved), Unchanged());
 }
 
 // Replacing one name of a file with several would leave the others with the old text: such a
