@@ -84,6 +84,28 @@ TEST_F(WindowsLoadTest, ReadsAFileThatAnotherHandleHoldsOpen) {
   CloseNativeFile(file);
 }
 
+// A file that another program keeps to itself (opened without sharing) exists all the same:
+// Load says why it could not read it, rather than taking it for no file, and a Save over it
+// leaves it as it was.
+TEST_F(WindowsLoadTest, AFileThatCannotBeOpenedIsNoMissingFile) {
+  WriteFileBytes(FilePath(), "abc = 1\r\n");
+  const HANDLE holder = CreateFileW(WidePath(FilePath().c_str()).c_str(), GENERIC_READ, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  CPhraseTable table;
+  EXPECT_EQ(table.Load(FilePath().c_str()), 0);
+  EXPECT_EQ(table.m_openFailure.error, ERROR_SHARING_VIOLATION);
+  ASSERT_EQ(table.Add("new", "2"), 0);
+  EXPECT_EQ(table.Save(FilePath().c_str()), 0);
+  CloseHandle(holder);
+  EXPECT_EQ(ReadFileBytes(FilePath()), "abc = 1\r\n");
+  EXPECT_EQ(ListDirectory(m_directory.path()), std::vector<std::string>{"userdef.txt"});
+
+  CPhraseTable missing;
+  EXPECT_EQ(missing.Load(m_directory.File("none.txt").c_str()), 0);
+  EXPECT_EQ(missing.m_openFailure, FileFailure{}) << "no file is no failure";
+}
+
 TEST_F(WindowsLoadTest, MissingFilesAndPathsOfUnicodeNames) {
   EXPECT_EQ(OutcomeOfOpening(m_directory.File("none.txt")), OpenOutcome::kMissing);
   EXPECT_EQ(OutcomeOfOpening(m_directory.File("none/userdef.txt")), OpenOutcome::kMissing);
