@@ -75,16 +75,6 @@ bool IsOwnFolder(const std::wstring& path, bool create) {
   return own;
 }
 
-// The cache folder with its final '\', each level of it that this program makes checked to be
-// the user's own; with `create`, made where missing. Empty when it cannot be had.
-std::wstring OwnCacheDirectory(bool create) {
-  const std::wstring cache = UserCacheDirectory();
-  if (cache.empty()) return {};
-  const std::wstring application = cache.substr(0, cache.find_last_of(L'\\'));
-  if (!IsOwnFolder(application, create) || !IsOwnFolder(cache, create)) return {};
-  return cache + L'\\';
-}
-
 // What the note at `path` says, when it is a file of the user's own; empty otherwise.
 std::wstring ReadNote(const std::wstring& path) {
   const HANDLE note = OpenItself(path, GENERIC_READ, FILE_SHARE_READ);
@@ -113,7 +103,7 @@ bool IsFullPath(std::wstring_view path) {
 
 bool CCopyNote::Write(const std::wstring& copyPath) {
   const std::wstring name = NoteNameOf(NameOf(copyPath));
-  const std::wstring cache = name.empty() ? std::wstring() : OwnCacheDirectory(true);
+  const std::wstring cache = name.empty() ? std::wstring() : OwnUserCacheDirectory(true);
   if (cache.empty()) return false;
   const HANDLE note = CreateFileW((cache + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -151,8 +141,16 @@ std::wstring UserCacheDirectory() {
   return cache + L'\\' + kApplicationFolder + L'\\' + kCacheFolder;
 }
 
+std::wstring OwnUserCacheDirectory(bool create) {
+  const std::wstring cache = UserCacheDirectory();
+  if (cache.empty()) return {};
+  const std::wstring application = cache.substr(0, cache.find_last_of(L'\\'));
+  if (!IsOwnFolder(application, create) || !IsOwnFolder(cache, create)) return {};
+  return cache + L'\\';
+}
+
 std::vector<std::wstring> NotedCopyPaths(uint32_t volume, uint64_t index) {
-  const std::wstring cache = OwnCacheDirectory(false);
+  const std::wstring cache = OwnUserCacheDirectory(false);
   if (cache.empty()) return {};
   const std::wstring copyPrefix = OldContentsCopyPrefix(volume, index);
   const std::wstring prefix = NoteNameOf(copyPrefix);
@@ -176,7 +174,7 @@ std::vector<std::wstring> NotedCopyPaths(uint32_t volume, uint64_t index) {
 
 void RemoveNoteOfCopy(const std::wstring& copyPath) {
   const std::wstring name = NoteNameOf(NameOf(copyPath));
-  const std::wstring cache = name.empty() ? std::wstring() : OwnCacheDirectory(false);
+  const std::wstring cache = name.empty() ? std::wstring() : OwnUserCacheDirectory(false);
   if (!cache.empty()) DeleteFileW((cache + name).c_str());
 }
 

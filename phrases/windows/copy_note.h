@@ -36,6 +36,10 @@ class CCopyNote {
 // there is none.
 std::wstring UserCacheDirectory();
 
+// The cache folder with its final '\', each level of it that this program makes checked to be
+// the user's own; with `create`, made where missing. Empty when it cannot be had.
+std::wstring OwnUserCacheDirectory(bool create);
+
 // The full paths that the user's notes give of copies of the file with the volume serial
 // number `volume` and the file index `index`. Only notes that are the user's own files count,
 // in a cache folder of the user's own, and only paths that end in the name of such a copy.

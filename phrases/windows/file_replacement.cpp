@@ -109,6 +109,7 @@ bool CFileReplacement::Begin(const char* path, const FileIdentity* expected) {
     return Fail(FileFailure{FileProblem::kNotARegularFile, ERROR_DIRECTORY});
   }
   m_directory = m_targetPath.substr(0, separator + 1);
+  m_workDirectory = m_directory;
   m_lock = TakeSaveLock(m_directory);
   if (m_lock == nullptr) return Fail();
   if (expected != nullptr &&
@@ -158,9 +159,24 @@ bool CFileReplacement::Begin(const char* path, const FileIdentity* expected) {
   }
   RemoveStaleFiles();
   m_newFile = CreateTemporaryFile(&m_newFilePath);
-  if (m_newFile == INVALID_HANDLE_VALUE) return Fail(FileProblem::kDirectoryNotWritable);
+  // A directory that takes no new file may still hold a file that the user can write: that is
+  // written in place, with the new contents and the copy of the old ones in the user's cache.
+  const DWORD refusal = m_newFile == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+  const bool inCache = refusal == ERROR_ACCESS_DENIED && m_target != INVALID_HANDLE_VALUE;
+  if (inCache) {
+    m_workDirectory = OwnUserCacheDirectory(true);
+    if (!m_workDirectory.empty()) {
+      RemoveStaleFiles();
+      m_newFile = CreateTemporaryFile(&m_newFilePath);
+    }
+  }
+  // Why the file's own directory took none, should the cache take none either.
+  if (m_newFile == INVALID_HANDLE_VALUE) {
+    return Fail(
+        FileFailure::OfError(static_cast<int>(refusal), FileProblem::kDirectoryNotWritable));
+  }
   // Replacing a file of several names would leave the others with the old text.
-  if (m_links > 1) {
+  if (m_links > 1 || inCache) {
     m_route = Route::kInPlace;
   } else {
     m_route = Route::kReplacing;
@@ -173,7 +189,7 @@ bool CFileReplacement::Begin(const char* path, const FileIdentity* expected) {
 
 HANDLE CFileReplacement::CreateTemporaryFile(std::wstring* path) const {
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-    *path = m_directory + UniqueName(kTemporaryPrefix);
+    *path = m_workDirectory + UniqueName(kTemporaryPrefix);
     // No sharing: while it is open, no other program can open it, and no other Save can take
     // it for a stale one and remove it. DELETE lets it be renamed while open.
     const HANDLE file = CreateFileW(path->c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
@@ -187,13 +203,13 @@ HANDLE CFileReplacement::CreateTemporaryFile(std::wstring* path) const {
 
 void CFileReplacement::RemoveStaleFiles() const {
   WIN32_FIND_DATAW found;
-  const std::wstring pattern = m_directory + kTemporaryPrefix + L"*";
+  const std::wstring pattern = m_workDirectory + kTemporaryPrefix + L"*";
   const HANDLE search =
       FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     // A running Save holds its file open without sharing, so that it cannot be removed.
-    if (IsTemporaryName(found.cFileName)) DeleteFileW((m_directory + found.cFileName).c_str());
+    if (IsTemporaryName(found.cFileName)) DeleteFileW((m_workDirectory + found.cFileName).c_str());
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }
@@ -281,7 +297,7 @@ bool CFileReplacement::CommitInPlace() {
   }
   std::wstring lastingPath;
   for (int attempt = 0; attempt < kMaxNameAttempts && lastingPath.empty(); ++attempt) {
-    const std::wstring candidate = m_directory + UniqueName(m_copyPrefix.c_str());
+    const std::wstring candidate = m_workDirectory + UniqueName(m_copyPrefix.c_str());
     if (RenameOpenFile(m_copy, candidate)) {
       lastingPath = candidate;
     } else if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -292,7 +308,7 @@ bool CFileReplacement::CommitInPlace() {
   m_copyPath = lastingPath;
   // Without the note, a Save through this name that is cut short would go unnoticed through a
   // name in another directory; but the note only helps, and the Save goes on without one.
-  if (m_links > 1) m_copyNote.Write(m_copyPath);
+  if (m_links > 1 && m_workDirectory == m_directory) m_copyNote.Write(m_copyPath);
   m_targetChanged = true;
   if (!CopyContents(m_newFile, m_target) || !FlushFileBuffers(m_target)) {
     // Noted first: putting the old contents back makes calls of its own.

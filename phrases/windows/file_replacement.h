@@ -14,10 +14,11 @@
 // that no other program may open, are flushed to the disk and replace the old file with
 // ReplaceFileW, which gives the new file the old one's security, attributes and creation time;
 // a file that does not exist yet is moved into place with write-through. A file with more than
-// one name, or one that cannot be replaced with its security kept, is written in place
-// instead, with a flushed copy of its old contents beside it to restore from (and, for a file of
-// several names, a note of the copy in the user's cache, where Loads through the names in
-// other directories find it should the Save not finish). A symbolic link
+// one name, one that cannot be replaced with its security kept, or one that the user may write
+// in a directory that takes no new file, is written in place instead, with a flushed copy of
+// its old contents to restore from: beside it (and, for a file of several names, a note of the
+// copy in the user's cache, where Loads through the names in other directories find it should
+// the Save not finish), or in the user's cache when the directory takes no copy. A symbolic link
 // or junction keeps its place: the file it leads to is the one replaced. A read-only file is
 // refused. Every replacement in a directory holds a mutex of the session named after the
 // directory from Begin to its end, so that two of them never overlap and each sees the file
@@ -33,9 +34,9 @@ class CFileReplacement {
 
   // Prepares the replacement of `path` (UTF-8). False, with the old file untouched and
   // Failure() saying why, when the file exists and cannot be written, is read-only or no disk
-  // file, when its directory cannot be written in, when its old contents cannot be read, or,
-  // with `expected`, when the file there once the lock is held is not `expected`
-  // (kChangedByAnotherProgram). `path` must not be null.
+  // file, when its directory cannot be written in and the user's cache cannot either, when its old
+  // contents cannot be read, or, with `expected`, when the file there once the lock is held is not
+  // `expected` (kChangedByAnotherProgram). `path` must not be null.
   bool Begin(const char* path, const FileIdentity* expected = nullptr);
   // Where the new contents go, after a successful Begin.
   CDescriptorWriter& Writer() { return m_writer; }
@@ -63,8 +64,8 @@ class CFileReplacement {
   bool CopyContents(HANDLE from, HANDLE to);
   // Puts the copy's contents back into the target; keeps the copy when that fails.
   void RestoreFromCopy();
-  // A new file, under a temporary name, in the target's directory, that no other program may
-  // open while it is open here.
+  // A new file, under a temporary name, in m_workDirectory, that no other program may open
+  // while it is open here.
   HANDLE CreateTemporaryFile(std::wstring* path) const;
   // Removes the temporary files that no running Save holds open.
   void RemoveStaleFiles() const;
@@ -74,7 +75,10 @@ class CFileReplacement {
   bool Fail(FileFailure failure);
 
   std::wstring m_targetPath;
-  std::wstring m_directory;                // with its final '\'
+  std::wstring m_directory;  // with its final '\'
+  // Where the temporary files and the copy go, with its final '\': m_directory, or the user's
+  // cache folder when the directory takes no new file.
+  std::wstring m_workDirectory;
   HANDLE m_target = INVALID_HANDLE_VALUE;  // the old file, open; none when it does not exist
   FILE_BASIC_INFO m_targetBasics = {};     // the old file's attributes and times
   Route m_route = Route::kNone;

@@ -102,6 +102,9 @@ class CFoundCopies {
 std::vector<UnfinishedSaveCopy> CopiesOf(const TargetFile& target) {
   CFoundCopies found(target);
   found.AddFrom(target.directory);
+  // A Save in a directory that took no copy kept it in the user's cache.
+  const std::wstring cache = OwnUserCacheDirectory(false);
+  if (!cache.empty()) found.AddFrom(cache);
   // A Save through a name in another directory left its copy there, and a note of it in the
   // user's cache; the copy must be the user's own, as the note is.
   for (const std::wstring& noted :

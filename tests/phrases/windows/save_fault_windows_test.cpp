@@ -81,6 +81,36 @@ TEST_F(WindowsSaveFault, ANewFileNotMovedIntoPlaceLeavesNothing) {
             "0" + Because(FileProblem::kInputOutputError) + "; the directory holds []");
 }
 
+// A directory that takes no new file may hold a file that the user can write: it is written in
+// place, with the new contents and the copy of the old ones in the user's cache while it is
+// written. Where nothing can be written in place either, nothing changes, and Save says why.
+TEST_F(WindowsSaveFault, ADirectoryThatTakesNoNewFileHasItsFileWrittenInPlace) {
+  WriteFileBytes(Target(), kOldBytes);
+  const FileIdentity before = FileIdentity::OfPath(Target().c_str());
+  std::string whileWritten;
+  {
+    CallFault refused(FaultyCall::kCreateNew, 1, ERROR_ACCESS_DENIED);
+    // The new contents take two writes, the copy one; then the file's first.
+    CallFault look(FaultyCall::kWriteFile, 4, [&] {
+      whileWritten = "beside: " + NamesIn(m_directory.path()) + "; cache: " + CacheCopies();
+    });
+    EXPECT_EQ(Outcome(m_table.Save(Target().c_str())), Saved());
+  }
+  EXPECT_EQ(whileWritten, "beside: userdef.txt; cache: " + OfTarget(".tarnel-save-* COPY"));
+  EXPECT_EQ(FileIdentity::OfPath(Target().c_str()).inode, before.inode) << "written in place";
+  EXPECT_EQ(CacheCopies(), "");
+
+  const std::vector<std::string> cases = {"userdef.txt", "new.txt"};
+  for (const std::string& name : cases) {
+    WriteFileBytes(Target(), kOldBytes);
+    CallFault refused(FaultyCall::kCreateNew, 1, ERROR_ACCESS_DENIED, true);
+    const int32_t saved = m_table.Save(m_directory.File(name).c_str());
+    EXPECT_EQ(Outcome(saved) + Because(m_table.SaveFailure().problem),
+              Unchanged() + Because(FileProblem::kDirectoryNotWritable))
+        << name << (name == "new.txt" ? ", which does not exist" : ", the cache refusing too");
+  }
+}
+
 // A file of two names is written in place after a flushed copy of its old contents: a failure
 // before the new contents are in puts the old ones back, and the copy goes.
 class SaveInPlaceWhenAStepFails : public WindowsSaveFault,

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -112,6 +113,21 @@ TEST_F(WindowsUnfinishedSaveTest, ACopyHeldOpenIsNone) {
   CloseHandle(holder);
   EXPECT_EQ(FindUnfinishedSaveCopies(Target().c_str()).size(), 1u);
   EXPECT_TRUE(FindUnfinishedSaveCopies(m_directory.File("none.txt").c_str()).empty());
+}
+
+// A Save into a directory that takes no new file keeps its copy in the user's cache; a copy
+// left there is found and put back the same way.
+TEST_F(WindowsUnfinishedSaveTest, ACopyInTheUsersCacheIsFound) {
+  WriteFileBytes(Target(), "cut = 1\r\n");
+  ASSERT_TRUE(std::filesystem::create_directories(CacheDirectory()));
+  const std::string copy = CacheDirectory() + "/" + CopyNameOf(Target(), "0123456789abcdef");
+  WriteFileBytes(copy, kOldBytes);
+  const std::vector<UnfinishedSaveCopy> copies = FindUnfinishedSaveCopies(Target().c_str());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].size, static_cast<int64_t>(kOldBytes.size()));
+  EXPECT_EQ(RestoreUnfinishedSaveCopy(Target().c_str(), copies[0].path), FileFailure{});
+  EXPECT_EQ(ReadFileBytes(Target()), kOldBytes);
+  EXPECT_EQ(CacheCopies(), "");
 }
 
 // A Save through a name in another directory leaves its copy there, which a Load through this
