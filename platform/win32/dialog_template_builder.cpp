@@ -40,7 +40,8 @@ DWORD ControlWindowStyle(ControlKind kind, uint32_t styles) {
     case ControlKind::kStaticText:
       return style | StaticTextStyle(styles);
     case ControlKind::kStaticIcon:
-      return style | SS_ICON;
+      // The icon keeps the template's rectangle rather than the size of its picture.
+      return style | SS_ICON | SS_REALSIZECONTROL;
     case ControlKind::kVirtualList:
       // Rows are neither held nor drawn by the list: it asks for their text and has the
       // dialog paint them, one row height for all.

@@ -42,6 +42,27 @@ SIZE FrameSizeOf(HWND window) {
   return SIZE{outer.right - outer.left - client.cx, outer.bottom - outer.top - client.cy};
 }
 
+// The tip windows of this thread that `owner` owns: its own and its controls'.
+std::vector<HWND> TipsOwnedBy(HWND owner) {
+  struct Search {
+    HWND owner;
+    std::vector<HWND> tips;
+  } search{owner, {}};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM lParam) -> BOOL {
+        auto& found = *reinterpret_cast<Search*>(lParam);
+        wchar_t name[32] = {};
+        GetClassNameW(window, name, 32);
+        if (GetWindow(window, GW_OWNER) == found.owner && lstrcmpiW(name, TOOLTIPS_CLASSW) == 0) {
+          found.tips.push_back(window);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.tips;
+}
+
 // The controls in the order the dialog manager made them, which is the template's.
 std::vector<HWND> ChildrenOf(HWND window) {
   std::vector<HWND> children;
@@ -138,7 +159,10 @@ bool DialogWindow::TranslateAccelerator(const KeyPress& press) {
 }
 
 int DialogWindow::ScaledPixels(HWND window, int pixels) {
-  return MulDiv(pixels, static_cast<int>(GetDpiForWindow(window)), kTemplateDpi);
+  const DialogWindow* dialog = FromHandle(window);
+  if (dialog == nullptr) dialog = FromHandle(GetAncestor(window, GA_ROOT));
+  const UINT dpi = dialog != nullptr ? dialog->m_dpi : GetDpiForWindow(window);
+  return MulDiv(pixels, static_cast<int>(dpi), kTemplateDpi);
 }
 
 void DialogWindow::SetUpControls() {
@@ -164,6 +188,7 @@ INT_PTR CALLBACK DialogWindow::Procedure(HWND handle, UINT message, WPARAM wPara
     SetWindowLongPtrW(handle, DWLP_USER, lParam);
     SetPropW(handle, kWindowProperty, window);
     window->m_handle = handle;
+    window->m_dpi = GetDpiForWindow(handle);
     window->SetUpControls();
     window->CompleteControls();
     // True lets the dialog manager put the focus on the first control with a tab stop.
@@ -196,8 +221,13 @@ bool DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       m_dialog.Dispatch(Event::kClicked, kIdCancel, nullptr);
       return true;
     case WM_SIZE:
-      if (wParam != SIZE_MINIMIZED && !m_placements.empty()) Stretch();
+      if (wParam != SIZE_MINIMIZED && m_layout != nullptr) Stretch();
       return false;
+    case WM_DPICHANGED:
+      // Handled here rather than by the dialog manager, which knows neither the layout nor
+      // the sizes the dialog's code gave in pixels.
+      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return true;
     case WM_GETMINMAXINFO:
       if (m_minimumFrame.cx > 0) {
         auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -209,6 +239,9 @@ bool DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return false;
     case WM_NCDESTROY:
       m_handle = nullptr;
+      // The controls that held the scaled fonts are gone.
+      m_scaledFont.reset();
+      m_scaledTipFont.reset();
       m_slot.reset();
       if (!m_modal && m_owner == nullptr) EndLoopIfNoMainWindowShows();
       return false;
@@ -255,19 +288,22 @@ void DialogWindow::OnCommand(int controlId, int notification) {
 void DialogWindow::CompleteControls() {
   const std::vector<HWND> children = ChildrenOf(m_handle);
   const size_t count = std::min(children.size(), m_source.controls.size());
-  const int iconSize = GetSystemMetrics(SM_CXICON);
   for (size_t index = 0; index < count; ++index) {
     const ControlTemplate& control = m_source.controls[index];
     if (control.kind == ControlKind::kStaticIcon) {
-      const HICON icon = NativeIcon(Icon::Load(std::atoi(control.text)), iconSize);
+      // The picture nearest the control's size, which the control draws at its own size.
+      RECT area{};
+      GetClientRect(children[index], &area);
+      const HICON icon = NativeIcon(Icon::Load(std::atoi(control.text)), area.right);
       SendMessageW(children[index], STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
     }
   }
-  if (m_layout == nullptr) return;
   m_templateSize = ClientSizeOf(m_handle);
-  RECT stretch{m_layout->stretchX, m_layout->stretchY, 0, 0};
-  MapDialogRect(m_handle, &stretch);
-  m_stretch = POINT{stretch.left, stretch.top};
+  if (m_layout != nullptr) {
+    RECT stretch{m_layout->stretchX, m_layout->stretchY, 0, 0};
+    MapDialogRect(m_handle, &stretch);
+    m_stretch = POINT{stretch.left, stretch.top};
+  }
   for (HWND child : children) {
     RECT geometry;
     ::GetWindowRect(child, &geometry);
@@ -313,7 +349,10 @@ void DialogWindow::Place() {
 
 void DialogWindow::Stretch() const {
   const SIZE client = ClientSizeOf(m_handle);
-  const Size change{client.cx - m_templateSize.cx, client.cy - m_templateSize.cy};
+  // A dialog of fixed size keeps its controls where the template puts them.
+  const Size change = m_layout != nullptr
+                          ? Size{client.cx - m_templateSize.cx, client.cy - m_templateSize.cy}
+                          : Size{0, 0};
   HDWP moves = BeginDeferWindowPos(static_cast<int>(m_placements.size()));
   for (const Placement& placement : m_placements) {
     const RECT& from = placement.geometry;
@@ -327,6 +366,60 @@ void DialogWindow::Stretch() const {
   if (moves != nullptr) EndDeferWindowPos(moves);
   // Controls that moved leave their old place to be painted afresh.
   InvalidateRect(m_handle, nullptr, TRUE);
+}
+
+void DialogWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
+  if (dpi == 0 || dpi == m_dpi) return;
+  const UINT previous = m_dpi;
+  m_dpi = dpi;
+  const auto scaled = [dpi, previous](LONG value) {
+    return static_cast<LONG>(MulDiv(value, static_cast<int>(dpi), static_cast<int>(previous)));
+  };
+  m_templateSize = SIZE{scaled(m_templateSize.cx), scaled(m_templateSize.cy)};
+  m_stretch = POINT{scaled(m_stretch.x), scaled(m_stretch.y)};
+  for (Placement& placement : m_placements) {
+    RECT& place = placement.geometry;
+    place = RECT{scaled(place.left), scaled(place.top), scaled(place.right), scaled(place.bottom)};
+  }
+  ScaleFonts(previous, dpi);
+  for (const auto& [id, list] : m_lists) list->OnDpiChanged(previous, dpi);
+  // The least size the user may give the window grows with the template it was taken from.
+  if (m_minimumFrame.cx > 0)
+    m_minimumFrame = SIZE{scaled(m_minimumFrame.cx), scaled(m_minimumFrame.cy)};
+  // The system suggests the rectangle that keeps the window where the user moved it to.
+  SetWindowPos(m_handle, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  // A dialog with a layout has stretched its controls as it took its size; one without moves
+  // them here.
+  if (m_layout == nullptr) Stretch();
+}
+
+void DialogWindow::ScaleFonts(UINT previous, UINT dpi) {
+  LOGFONTW font{};
+  const auto current = reinterpret_cast<HFONT>(SendMessageW(m_handle, WM_GETFONT, 0, 0));
+  if (current != nullptr && GetObjectW(current, sizeof font, &font) == sizeof font) {
+    // The template gives the font in points, which the dialog manager turned into pixels at
+    // the resolution the window was made at.
+    font.lfHeight = -MulDiv(m_source.fontPoints, static_cast<int>(dpi), 72);
+    m_scaledFont.reset(CreateFontIndirectW(&font));
+    for (HWND child : ChildrenOf(m_handle)) {
+      SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(m_scaledFont.get()), TRUE);
+    }
+  }
+  // The tips are windows of their own, owned by the dialog: they take the system's tip font
+  // for the new resolution, and wrap at a width grown with it.
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
+  m_scaledTipFont.reset(CreateFontIndirectW(&metrics.lfStatusFont));
+  for (HWND tip : TipsOwnedBy(m_handle)) {
+    SendMessageW(tip, WM_SETFONT, reinterpret_cast<WPARAM>(m_scaledTipFont.get()), FALSE);
+    const auto width = static_cast<int>(SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0));
+    if (width > 0) {
+      const int grown = MulDiv(width, static_cast<int>(dpi), static_cast<int>(previous));
+      SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, grown);
+    }
+  }
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/message_map.h"
@@ -17,10 +18,17 @@ class VirtualListView;
 class WindowSlot;
 struct KeyPress;
 
+// A font that the dialog made, deleted with it.
+struct GdiFontDeleter {
+  void operator()(HFONT font) const { DeleteObject(font); }
+};
+using GdiFontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiFontDeleter>;
+
 // The window of a Dialog: made by the dialog manager from the dialog's template, it hands
 // the controls' notifications to the dialog's message map. A dialog with a layout opens
 // within the work area and moves and stretches its controls as it is resized; one without
-// opens centred over the window it belongs to.
+// opens centred over the window it belongs to. Moved to a screen of another resolution, it
+// scales itself to it.
 class DialogWindow {
  public:
   // `layout` is null for a dialog of fixed size. `owner` is the window the dialog belongs to,
@@ -55,8 +63,12 @@ class DialogWindow {
 
   void Dispatch(Event event, int controlId, void* arguments);
   // A size in pixels that the dialog's code gives a control, such as a list's row height,
-  // grown as the dialog's font grows with the screen's resolution.
+  // grown as the dialog's font grows with the resolution of the screen the dialog is on.
+  // `window` is the dialog or one of its controls.
   static int ScaledPixels(HWND window, int pixels);
+  // The resolution the dialog is drawn for: the screen's when it opened, then the one each
+  // move to a screen of another resolution announced.
+  UINT Dpi() const { return m_dpi; }
 
   bool IsModal() const { return m_modal; }
   // Sends the command of the dialog's accelerator that the key press matches; false when
@@ -81,7 +93,12 @@ class DialogWindow {
   void CompleteControls();
   // Sizes and places the window before it shows.
   void Place();
+  // Moves and sizes the controls to their places for the window's present size.
   void Stretch() const;
+  // Draws the dialog afresh for a screen of `dpi`, in the window rectangle `suggested`.
+  void OnDpiChanged(UINT dpi, const RECT& suggested);
+  // Gives the controls and the dialog's tips the dialog's font and text sizes for `dpi`.
+  void ScaleFonts(UINT previous, UINT dpi);
 
   Dialog& m_dialog;
   const DialogLayout* m_layout;
@@ -92,11 +109,15 @@ class DialogWindow {
   bool m_modal = false;
   std::map<int, std::unique_ptr<VirtualListView>> m_lists;
   std::map<int, std::unique_ptr<EncodedEdit>> m_encodedEdits;
-  SIZE m_templateSize{};                // the client area as the template makes it
+  SIZE m_templateSize{};                // the client area as the template makes it, at m_dpi
   SIZE m_minimumFrame{};                // the least the user may size the window to, frame included
   POINT m_stretch{};                    // the layout's point, in client pixels
-  std::vector<Placement> m_placements;  // a dialog with a layout's controls
-  std::unique_ptr<WindowSlot> m_slot;   // a main window's place in the cascade
+  std::vector<Placement> m_placements;  // the controls' places at the template's size, at m_dpi
+  UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
+  // Once the resolution changed, the dialog font and the tips' font at m_dpi.
+  GdiFontHandle m_scaledFont;
+  GdiFontHandle m_scaledTipFont;
+  std::unique_ptr<WindowSlot> m_slot;  // a main window's place in the cascade
 };
 
 }  // namespace platform

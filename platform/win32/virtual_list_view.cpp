@@ -107,6 +107,19 @@ void VirtualListView::FitLastColumn() {
   }
 }
 
+void VirtualListView::OnDpiChanged(UINT previous, UINT dpi) {
+  const auto scaled = [previous, dpi](int pixels) {
+    return MulDiv(pixels, static_cast<int>(dpi), static_cast<int>(previous));
+  };
+  m_templateWidth = scaled(m_templateWidth);
+  m_lastColumnWidth = scaled(m_lastColumnWidth);
+  // The last column is fitted to the list's new width as the list takes it.
+  for (int column = 0; column < ColumnCount(m_list) - 1; ++column) {
+    SendMessageW(m_list, LVM_SETCOLUMNWIDTH, column,
+                 MAKELPARAM(scaled(ColumnWidth(m_list, column)), 0));
+  }
+}
+
 void VirtualListView::SetTextEncoding(TextEncoding encoding) {
   m_encoding = encoding;
   InvalidateRect(m_list, nullptr, TRUE);

@@ -31,6 +31,9 @@ class VirtualListView {
   // The width is in pixels at the template's font, and grows with the dialog's.
   void InsertColumn(int column, const char* caption, int templateWidth);
   void SetTextEncoding(TextEncoding encoding);
+  // The columns grow or shrink with the dialog moved from a screen of `previous` DPI to one of
+  // `dpi`; the list then takes its new size from the dialog.
+  void OnDpiChanged(UINT previous, UINT dpi);
 
   void SetItemCount(int32_t count);
   // Draws the lines of `text`, bytes in `encodingName`, out of sight in the rows' font, so that

@@ -157,4 +157,43 @@ TEST_P(DialogTemplateTest, CaptionFontAndSizeAreTheTemplates) {
 
 INSTANTIATE_TEST_SUITE_P(Templates, DialogTemplateTest, testing::ValuesIn(kTemplates), CaseName());
 
+// The figures that the Linux tests assert for the template, in the same fonts (the prefix, as
+// the Linux machine, has Liberation Sans for "Arial" and WenQuanYi Micro Hei for 宋体): the
+// dialog's base units and its client size in pixels.
+struct LinuxFigures : NamedCase {
+  int templateId;
+  POINT baseUnits;
+  SIZE client;
+};
+
+const LinuxFigures kLinuxFigures[] = {
+    {{"MainDialog"}, kIdMainDialog, {8, 15}, {862, 546}},
+    {{"AboutBox"}, kIdAboutDialog, {7, 14}, {411, 166}},
+};
+
+class DialogUnitsTest : public testing::TestWithParam<LinuxFigures> {};
+
+TEST_P(DialogUnitsTest, TheTemplateFontGivesTheUnitsAndSizeItGivesOnLinux) {
+  const platform::DialogTemplate* dialogTemplate =
+      platform::FindDialogTemplate(TarnelResources(), GetParam().templateId);
+  ASSERT_NE(dialogTemplate, nullptr);
+  const platform::DialogTemplateBuilder built(
+      *dialogTemplate, platform::FindDialogLayout(TarnelResources(), GetParam().templateId));
+  const HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), built.Get(), nullptr,
+                                                 AcceptEverything, 0);
+  ASSERT_NE(dialog, nullptr);
+  // Four horizontal and eight vertical dialog units make one base unit each way.
+  RECT units{0, 0, 4, 8};
+  MapDialogRect(dialog, &units);
+  RECT client;
+  GetClientRect(dialog, &client);
+  DestroyWindow(dialog);
+  EXPECT_EQ(units.right, GetParam().baseUnits.x);
+  EXPECT_EQ(units.bottom, GetParam().baseUnits.y);
+  EXPECT_EQ(client.right, GetParam().client.cx);
+  EXPECT_EQ(client.bottom, GetParam().client.cy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, DialogUnitsTest, testing::ValuesIn(kLinuxFigures), CaseName());
+
 }  // namespace

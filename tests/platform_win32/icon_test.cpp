@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/application.h"
+#include "platform/resources.h"
 #include "platform/win32/native_icon.h"
 #include "res/resource_ids.h"
 #include "res/tarnel_resources.h"
@@ -41,21 +44,37 @@ TEST_F(IconTest, TheApplicationIconIsMadeInTheSizesAskedFor) {
   EXPECT_EQ(platform::NativeIcon(platform::Icon::Load(-5), 32), nullptr);
 }
 
-TEST_F(IconTest, TheAboutBoxShowsTheIconOfItsTemplate) {
+// The control draws the picture at the size of the template's rectangle, as the Linux About
+// box shows it, instead of growing to the picture's size as an icon control would.
+TEST_F(IconTest, TheAboutBoxShowsTheIconOfItsTemplateAtTheTemplatesRectangle) {
+  const platform::DialogTemplate* aboutTemplate =
+      platform::FindDialogTemplate(TarnelResources(), kIdAboutDialog);
+  ASSERT_NE(aboutTemplate, nullptr);
+  const auto iconControl = std::find_if(
+      aboutTemplate->controls.begin(), aboutTemplate->controls.end(),
+      [](const auto& control) { return control.kind == platform::ControlKind::kStaticIcon; });
+  ASSERT_NE(iconControl, aboutTemplate->controls.end());
   RecordingDialog about(kIdAboutDialog, 0);
   HICON shown = nullptr;
+  RECT shownRect{},
+      templateRect{iconControl->x, iconControl->y, iconControl->width, iconControl->height};
   QueuedSteps steps({[&] {
-    for (HWND child = GetWindow(about.Handle(), GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-      if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-        shown = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-      }
-    }
+    const HWND control = about.Control(iconControl->id);
+    shown = reinterpret_cast<HICON>(SendMessageW(control, STM_GETICON, 0, 0));
+    GetWindowRect(control, &shownRect);
+    MapWindowPoints(nullptr, about.Handle(), reinterpret_cast<POINT*>(&shownRect), 2);
+    MapDialogRect(about.Handle(), &templateRect);
     about.EndDialog(platform::kIdCancel);
     return true;
   }});
   about.DoModal();
-  EXPECT_NE(shown, nullptr);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shownRect.left, templateRect.left);
+  EXPECT_EQ(shownRect.top, templateRect.top);
+  EXPECT_EQ(shownRect.right - shownRect.left, templateRect.right);
+  EXPECT_EQ(shownRect.bottom - shownRect.top, templateRect.bottom);
+  // The picture made for that size, so that it is not stretched from another.
+  EXPECT_EQ(IconSize(shown).cx, templateRect.right);
 }
 
 }  // namespace
