@@ -7,6 +7,7 @@
 #include "platform/resources.h"
 #include "tests/platform_win32/queued_steps.h"
 #include "tests/platform_win32/recording_dialog.h"
+#include "tests/platform_win32/window_geometry.h"
 
 namespace {
 
@@ -43,18 +44,6 @@ RECT WorkArea() {
   RECT area;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
   return area;
-}
-
-RECT WindowRectOf(HWND window) {
-  RECT rect;
-  GetWindowRect(window, &rect);
-  return rect;
-}
-
-RECT ClientGeometryOf(HWND control) {
-  RECT rect = WindowRectOf(control);
-  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
-  return rect;
 }
 
 bool Within(const RECT& inner, const RECT& outer) {

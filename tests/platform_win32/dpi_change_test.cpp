@@ -13,6 +13,7 @@
 #include "platform/win32/virtual_list_view.h"
 #include "platform/win32/windows_api.h"
 #include "tests/platform_win32/queued_steps.h"
+#include "tests/platform_win32/window_geometry.h"
 
 // A dialog moved to a screen of another resolution is told so by WM_DPICHANGED. Wine's screen
 // keeps its one resolution, so the tests send the message themselves, as the system would,
@@ -80,18 +81,6 @@ class ListDialog : public platform::Dialog {
  private:
   void OnMeasureItem(platform::MeasureItemInfo& measure) { measure.itemHeight = kRowHeight; }
 };
-
-RECT WindowRectOf(HWND window) {
-  RECT rect;
-  GetWindowRect(window, &rect);
-  return rect;
-}
-
-RECT ClientGeometryOf(HWND control) {
-  RECT rect = WindowRectOf(control);
-  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
-  return rect;
-}
 
 int RowHeight(HWND list) {
   RECT row{};
