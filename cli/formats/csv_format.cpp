@@ -18,34 +18,38 @@ class CsvWriter : public PhraseWriter {
   }
 
   void Write(std::string_view comp, std::string_view phrase) override {
-    PutField(comp);
-    Put(",");
-    PutField(phrase);
-    Put(kRecordEnd);
+    // Each field at most twice its length and two quotes.
+    char* out = Room(2 * (comp.size() + phrase.size()) + 5 + kRecordEnd.size());
+    out = CopyField(out, comp);
+    *out++ = ',';
+    out = CopyField(out, phrase);
+    Added(Copy(out, kRecordEnd));
   }
 
  private:
   const char* FormatRefusal(std::string_view, std::string_view) const override { return nullptr; }
 
-  void PutField(std::string_view field) {
+  // `field` at `out`, in quotes with each quote doubled when it needs them; the end of it.
+  static char* CopyField(char* out, std::string_view field) {
     // Both bytes in one pass: find_first_of would search its set once a byte.
     const auto needQuotes = [](byte_vectors::Bytes bytes) {
       return (bytes == byte_vectors::Splat(',')) | (bytes == byte_vectors::Splat('"'));
     };
     const auto needsQuotes = [](uint8_t byte) { return byte == ',' || byte == '"'; };
     if (byte_vectors::NextMarked(field, 0, needQuotes, needsQuotes) == field.size()) {
-      Put(field);
-      return;
+      return Copy(out, field);
     }
-    Put("\"");
+    *out++ = '"';
     for (size_t start = 0;;) {
       const size_t quote = field.find('"', start);
-      Put(field.substr(start, quote == std::string_view::npos ? quote : quote + 1 - start));
+      out = Copy(out,
+                 field.substr(start, quote == std::string_view::npos ? quote : quote + 1 - start));
       if (quote == std::string_view::npos) break;
-      Put("\"");
+      *out++ = '"';
       start = quote + 1;
     }
-    Put("\"");
+    *out++ = '"';
+    return out;
   }
 };
 

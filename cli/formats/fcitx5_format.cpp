@@ -28,17 +28,19 @@ class Fcitx5Writer : public PhraseWriter {
   explicit Fcitx5Writer(TextSink& sink) : PhraseWriter(sink) {}
 
   void Write(std::string_view comp, std::string_view phrase) override {
-    m_line.assign(comp);
-    m_line.push_back(' ');
+    // The phrase at most twice its length, in quotes.
+    char* out = Room(comp.size() + 2 * phrase.size() + 4);
+    out = Copy(out, comp);
+    *out++ = ' ';
     // Quotes keep the blanks at the ends that the trimming would take, and the quotes of a
     // phrase that has its own at both ends.
     const bool quoted =
         IsWhiteSpace(phrase.front()) || IsWhiteSpace(phrase.back()) || IsQuoted(phrase);
-    if (quoted) m_line.push_back('"');
-    AppendEscaped(phrase, quoted);
-    if (quoted) m_line.push_back('"');
-    m_line.push_back('\n');
-    Put(m_line);
+    if (quoted) *out++ = '"';
+    out = CopyEscaped(out, phrase, quoted);
+    if (quoted) *out++ = '"';
+    *out++ = '\n';
+    Added(out);
   }
 
  private:
@@ -48,23 +50,19 @@ class Fcitx5Writer : public PhraseWriter {
     return nullptr;
   }
 
-  // `phrase` with a backslash before each backslash and, when `quoted`, before each quote.
-  // The runs between them go in whole: most phrases have neither.
-  void AppendEscaped(std::string_view phrase, bool quoted) {
+  // `phrase` at `out` with a backslash before each backslash and, when `quoted`, before each
+  // quote; the end of it. The runs between them go in whole: most phrases have neither.
+  static char* CopyEscaped(char* out, std::string_view phrase, bool quoted) {
     while (!phrase.empty()) {
       const size_t stop = std::min(phrase.find('\\'), quoted ? phrase.find('"') : phrase.npos);
-      if (stop == phrase.npos) {
-        m_line.append(phrase);
-        return;
-      }
-      m_line.append(phrase.substr(0, stop));
-      m_line.push_back('\\');
-      m_line.push_back(phrase[stop]);
+      if (stop == phrase.npos) return Copy(out, phrase);
+      out = Copy(out, phrase.substr(0, stop));
+      *out++ = '\\';
+      *out++ = phrase[stop];
       phrase.remove_prefix(stop + 1);
     }
+    return out;
   }
-
-  std::string m_line;  // kept, so that its room is made once
 };
 
 // The phrase fcitx5 reads from the rest of a line after the key, or the reason it reads none.

@@ -18,12 +18,17 @@ class JsonWriter : public PhraseWriter {
   explicit JsonWriter(TextSink& sink) : PhraseWriter(sink) { Put("["); }
 
   void Write(std::string_view comp, std::string_view phrase) override {
-    m_record.assign(m_first ? "\n  {\"comp\": " : ",\n  {\"comp\": ");
-    AppendString(comp);
-    m_record.append(", \"phrase\": ");
-    AppendString(phrase);
-    m_record.push_back('}');
-    Put(m_record);
+    static constexpr std::string_view kFirstStart = "\n  {\"comp\": ";
+    static constexpr std::string_view kStart = ",\n  {\"comp\": ";
+    static constexpr std::string_view kBetween = ", \"phrase\": ";
+    // Each byte at most six (\u00XX), each string in quotes.
+    char* out = Room(kStart.size() + kBetween.size() + 6 * (comp.size() + phrase.size()) + 5);
+    out = Copy(out, m_first ? kFirstStart : kStart);
+    out = CopyString(out, comp);
+    out = Copy(out, kBetween);
+    out = CopyString(out, phrase);
+    *out++ = '}';
+    Added(out);
     m_first = false;
   }
 
@@ -32,13 +37,14 @@ class JsonWriter : public PhraseWriter {
  private:
   const char* FormatRefusal(std::string_view, std::string_view) const override { return nullptr; }
 
-  // `text`, which is UTF-8, as a JSON string: quotes, backslashes and control characters
-  // escaped as the library writes them, the rest as it is. Writing each string through the
-  // library's values made an export of a million entries take three times as long.
-  void AppendString(std::string_view text) {
+  // `text`, which is UTF-8, at `out` as a JSON string: quotes, backslashes and control
+  // characters escaped as the library writes them, the rest as it is; the end of it. Writing
+  // each string through the library's values made an export of a million entries take three
+  // times as long.
+  static char* CopyString(char* out, std::string_view text) {
     static constexpr char kHexDigits[] = "0123456789abcdef";
-    m_record.push_back('"');
-    size_t plain = 0;  // where the bytes not yet appended begin
+    *out++ = '"';
+    size_t plain = 0;  // where the bytes not yet copied begin
     static constexpr std::array<bool, 256> kEscaped = [] {
       std::array<bool, 256> table{};
       for (int byte = 0; byte < 0x20; ++byte) table[byte] = true;
@@ -55,41 +61,41 @@ class JsonWriter : public PhraseWriter {
          at = byte_vectors::NextMarked(text, at + 1, needEscapes, needsEscape)) {
       const auto c = static_cast<unsigned char>(text[at]);
       if (!kEscaped[c]) continue;
-      m_record.append(text.substr(plain, at - plain));
+      out = Copy(out, text.substr(plain, at - plain));
       plain = at + 1;
-      m_record.push_back('\\');
+      *out++ = '\\';
       switch (c) {
         case '"':
         case '\\':
-          m_record.push_back(static_cast<char>(c));
+          *out++ = static_cast<char>(c);
           break;
         case '\b':
-          m_record.push_back('b');
+          *out++ = 'b';
           break;
         case '\f':
-          m_record.push_back('f');
+          *out++ = 'f';
           break;
         case '\n':
-          m_record.push_back('n');
+          *out++ = 'n';
           break;
         case '\r':
-          m_record.push_back('r');
+          *out++ = 'r';
           break;
         case '\t':
-          m_record.push_back('t');
+          *out++ = 't';
           break;
         default:
-          m_record.append("u00");
-          m_record.push_back(kHexDigits[c >> 4]);
-          m_record.push_back(kHexDigits[c & 0x0F]);
+          out = Copy(out, "u00");
+          *out++ = kHexDigits[c >> 4];
+          *out++ = kHexDigits[c & 0x0F];
       }
     }
-    m_record.append(text.substr(plain));
-    m_record.push_back('"');
+    out = Copy(out, text.substr(plain));
+    *out++ = '"';
+    return out;
   }
 
   bool m_first = true;
-  std::string m_record;  // kept, so that its room is made once
 };
 
 // Reads the text one byte at a time for the parser and counts the lines it has passed, so

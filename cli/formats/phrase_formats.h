@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,10 +31,19 @@ class TextSink {
  public:
   virtual ~TextSink() = default;
   virtual void Put(std::string_view text) = 0;
+  // Room for up to `size` bytes written straight into the sink, as many as the writer then
+  // gives to Added with the end of what it wrote; no other call comes between the two. This
+  // sink's room is a piece of its own, which Added puts whole: what a writer wrote is there
+  // when Added returns.
+  virtual char* Room(size_t size);
+  virtual void Added(const char* end);
+
+ private:
+  std::string m_room;
 };
 
 // Text to a stream, gathered in large pieces: a million short lines cost a million calls of
-// the stream otherwise. Writes the rest when destroyed.
+// the stream otherwise. Writes the rest when destroyed. Its room is in the piece it gathers.
 class StreamSink : public TextSink {
  public:
   explicit StreamSink(FILE* stream) : m_stream(stream) {}
@@ -41,26 +51,19 @@ class StreamSink : public TextSink {
   StreamSink(const StreamSink&) = delete;
   StreamSink& operator=(const StreamSink&) = delete;
 
-  void Put(std::string_view text) override {
-    // A large piece goes on as it is, rather than through another copy.
-    if (m_pending.empty() && text.size() >= kPieceSize) {
-      std::fwrite(text.data(), 1, text.size(), m_stream);
-      return;
-    }
-    m_pending.append(text);
-    if (m_pending.size() >= kPieceSize) Flush();
-  }
+  void Put(std::string_view text) override;
+  char* Room(size_t size) override;
+  void Added(const char* end) override;
 
  private:
   static constexpr size_t kPieceSize = 64 * 1024;
 
-  void Flush() {
-    std::fwrite(m_pending.data(), 1, m_pending.size(), m_stream);
-    m_pending.clear();
-  }
+  void Flush();
 
   FILE* m_stream;
-  std::string m_pending;
+  std::unique_ptr<char[]> m_piece;
+  size_t m_capacity = 0;
+  size_t m_size = 0;
 };
 
 // Writes entries in one format: the constructor writes what comes before the first entry, the
@@ -82,6 +85,14 @@ class PhraseWriter {
   // What this format cannot carry beyond what none can (a line break).
   virtual const char* FormatRefusal(std::string_view comp, std::string_view phrase) const = 0;
   void Put(std::string_view text) { m_sink.Put(text); }
+  // Writing straight into the sink: see TextSink::Room.
+  char* Room(size_t size) { return m_sink.Room(size); }
+  void Added(const char* end) { m_sink.Added(end); }
+  // `text` at `out`; the end of it.
+  static char* Copy(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+  }
 
  private:
   TextSink& m_sink;

@@ -20,10 +20,12 @@ class RimeWriter : public PhraseWriter {
   explicit RimeWriter(TextSink& sink) : PhraseWriter(sink) { Put(kHeader); }
 
   void Write(std::string_view comp, std::string_view phrase) override {
-    Put(phrase);
-    Put("\t");
-    Put(comp);
-    Put("\t1\n");
+    static constexpr std::string_view kWeightAndEnd = "\t1\n";
+    char* out = Room(phrase.size() + comp.size() + 1 + kWeightAndEnd.size());
+    out = Copy(out, phrase);
+    *out++ = '\t';
+    out = Copy(out, comp);
+    Added(Copy(out, kWeightAndEnd));
   }
 
  private:

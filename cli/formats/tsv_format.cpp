@@ -16,10 +16,12 @@ class TsvWriter : public PhraseWriter {
   }
 
   void Write(std::string_view comp, std::string_view phrase) override {
-    Put(comp);
-    Put("\t");
-    Put(phrase);
-    Put("\n");
+    char* out = Room(comp.size() + phrase.size() + 2);
+    out = Copy(out, comp);
+    *out++ = '\t';
+    out = Copy(out, phrase);
+    *out++ = '\n';
+    Added(out);
   }
 
  private:

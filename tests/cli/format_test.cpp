@@ -151,6 +151,37 @@ class StringSink : public cli::TextSink {
   std::string bytes;
 };
 
+// What a stream sink passes on is what it was given, in order, whether the text came through
+// Put or was written into its room, in pieces small and large around the size it gathers.
+TEST(StreamSink, PassesOnEveryByteInOrder) {
+  const size_t sizes[] = {1, 10, 65535, 1, 2, 70000, 200000, 3, 0, 131072, 5, 65536, 1};
+  FILE* stream = std::tmpfile();
+  ASSERT_NE(stream, nullptr);
+  std::string expected;
+  {
+    cli::StreamSink sink(stream);
+    char fill = 'a';
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+      const std::string text(sizes[i], fill);
+      fill = fill == 'z' ? 'a' : static_cast<char>(fill + 1);
+      expected += text;
+      if (i % 2 == 0) {
+        sink.Put(text);
+        continue;
+      }
+      // Room for more than is written, as the writers ask for the most an entry can take.
+      char* room = sink.Room(2 * text.size() + 1);
+      std::copy(text.begin(), text.end(), room);
+      sink.Added(room + text.size());
+    }
+  }
+  std::rewind(stream);
+  std::string written(expected.size() + 1, '\0');
+  written.resize(std::fread(written.data(), 1, written.size(), stream));
+  std::fclose(stream);
+  EXPECT_TRUE(written == expected) << written.size() << " bytes written of " << expected.size();
+}
+
 struct Fcitx5LineCase {
   const char* name;
   std::string phrase;
