@@ -50,10 +50,14 @@ TEST_F(ExportTargetTest, AppendsToTheStandardOutputItWasGiven) {
     const std::string report = RunInChild([&] {
       const int log = open("log", O_WRONLY | O_APPEND);
       if (log < 0 || dup2(log, STDOUT_FILENO) < 0) return std::string("cannot open the log");
+      // A stream of its own on the log, holding nothing the test program had written to its
+      // standard output before.
+      FILE* given = fdopen(STDOUT_FILENO, "a");
+      if (given == nullptr) return std::string("cannot open a stream on the log");
       const char* argv[] = {"tarnel-phrases", "export", "--file", "userdef.txt",
                             "--to",           "csv",    out};
-      const int status = cli::RunPhrasesTool(7, argv, stdout, stderr);
-      std::fflush(stdout);
+      const int status = cli::RunPhrasesTool(7, argv, given, stderr);
+      std::fflush(given);
       return "status " + std::to_string(status);
     });
     EXPECT_EQ(report, "status 0");

@@ -7,11 +7,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 std::string RunInChild(const std::function<std::string()>& body) {
   int channel[2];
   if (pipe(channel) != 0) return std::string("pipe: ") + std::strerror(errno);
+  // The child gets copies of the stdio buffers: what the test program had not yet written there
+  // would be written a second time by the child, into wherever the body points its streams.
+  std::fflush(stdout);
+  std::fflush(stderr);
   const pid_t child = fork();
   if (child < 0) return std::string("fork: ") + std::strerror(errno);
   if (child == 0) {
