@@ -27,7 +27,9 @@ FIRST_ENTRIES = ("ab = first\r\nnh = \u4f60\u597d\r\n"
                  ).encode("utf-8")
 MORE_ENTRIES = 1_000_000
 APPLICATION_NAME = "Tarnel Demo App"
-WAIT_SECONDS = 20
+# Under a loaded machine the editor may take more than half a minute to read its million
+# entries and join the accessibility bus; a bound is there to end a hung run, not to time one.
+WAIT_SECONDS = 90
 DOWN_KEYSYM = 0xFF54
 F_KEYSYM = 0x66
 CONTROL_MASK = 1 << 2
