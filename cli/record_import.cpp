@@ -36,14 +36,16 @@ std::string LinesInUtf8(std::string_view bytes, TextEncoding encoding) {
 }  // namespace
 
 std::string RecordImport::Source(int64_t line) const {
-  // Made for every record: one allocation of the right size rather than one per piece.
+  std::string source;
+  AppendSource(&source, line);
+  return source;
+}
+
+void RecordImport::AppendSource(std::string* source, int64_t line) const {
   const std::string_view separator = m_placesAreRecordNumbers ? ", record " : ":";
   char number[24];
   const auto end = std::to_chars(number, number + sizeof(number), line).ptr;
-  std::string source;
-  source.reserve(m_input.size() + separator.size() + static_cast<size_t>(end - number));
-  source.append(m_input).append(separator).append(number, end);
-  return source;
+  source->append(m_input).append(separator).append(number, end);
 }
 
 RecordImport::RecordImport(const ImportOptions& options, const std::string& input,
@@ -69,6 +71,10 @@ void RecordImport::Run(std::string_view bytes) {
     m_merge.Note(Source(imported.headerLine),
                  "a header row of column names, skipped (--no-header takes it as an entry)");
   }
+  // Each record's texts are about its bytes of the file, its place and four NULs.
+  constexpr size_t kPlaceBytes = 24;
+  m_merge.Reserve(imported.records.size(),
+                  bytes.size() + imported.records.size() * (m_input.size() + kPlaceBytes));
   // Told in the order of the lines, what made no record and what the table refused alike.
   auto nextProblem = imported.problems.begin();
   const auto tellProblemsBefore = [&](int64_t line) {
@@ -114,12 +120,12 @@ bool RecordImport::SettleComp(ImportRecord& record) {
 
 void RecordImport::Take(ImportRecord& record) {
   if (!SettleComp(record)) return;
-  OfferedEntry offer{.comp = std::move(record.comp),
-                     .source = Source(record.line),
-                     .input = m_inputNumber,
-                     .line = record.line};
-  m_fileText.FromUtf8(record.phrase, &offer.phrase, &offer.refusal);
-  m_merge.Offer(std::move(offer));
+  // Made for every record, into buffers that each record reuses.
+  m_source.clear();
+  AppendSource(&m_source, record.line);
+  m_refusal.clear();
+  m_fileText.FromUtf8(record.phrase, &m_phrase, &m_refusal);
+  m_merge.Offer(record.comp, m_phrase, m_source, m_refusal, m_inputNumber, record.line);
 }
 
 }  // namespace cli

@@ -31,6 +31,7 @@ class RecordImport {
   bool SettleComp(ImportRecord& record);
   // "FILE:LINE", or "FILE, record N" in a file of one line.
   std::string Source(int64_t line) const;
+  void AppendSource(std::string* source, int64_t line) const;
 
   const ImportOptions& m_options;
   const std::string& m_input;
@@ -39,6 +40,9 @@ class RecordImport {
   TableMerge& m_merge;
   int64_t m_joinedCodes = 0;
   bool m_placesAreRecordNumbers = false;
+  std::string m_source;
+  std::string m_phrase;
+  std::string m_refusal;
 };
 
 }  // namespace cli

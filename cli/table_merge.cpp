@@ -8,8 +8,16 @@ namespace cli {
 
 namespace {
 
-std::string LeftOutText(const std::string& comp, const std::string& reason) {
-  return "left out \"" + DisplayText(comp) + "\": " + reason;
+std::string LeftOutText(std::string_view comp, std::string_view reason) {
+  std::string text = "left out \"";
+  AppendDisplayText(&text, comp);
+  text.append("\": ").append(reason);
+  return text;
+}
+
+void AppendText(std::string* bytes, std::string_view text) {
+  bytes->append(text);
+  bytes->push_back('\0');
 }
 
 }  // namespace
@@ -22,13 +30,48 @@ TableMerge::TableMerge(CPhraseTable* table, const FileText& text, bool preferThe
       m_streams(streams),
       m_insertion(insertion) {}
 
-void TableMerge::Offer(OfferedEntry entry) {
-  m_events.push_back({.kind = Event::Kind::kOffer, .offer = m_offers.size()});
-  m_offers.push_back(std::move(entry));
+void TableMerge::Offer(const OfferedEntry& entry) {
+  Offer(entry.comp, entry.phrase, entry.source, entry.refusal, entry.input, entry.line);
+}
+
+void TableMerge::Offer(std::string_view comp, std::string_view phrase, std::string_view source,
+                       std::string_view refusal, int32_t input, int64_t line) {
+  m_offers.push_back({.at = m_offerBytes.size(),
+                      .compSize = static_cast<uint32_t>(comp.size()),
+                      .phraseSize = static_cast<uint32_t>(phrase.size()),
+                      .sourceSize = static_cast<uint32_t>(source.size()),
+                      .refusalSize = static_cast<uint32_t>(refusal.size()),
+                      .line = line,
+                      .input = input});
+  AppendText(&m_offerBytes, comp);
+  AppendText(&m_offerBytes, phrase);
+  AppendText(&m_offerBytes, source);
+  AppendText(&m_offerBytes, refusal);
+}
+
+void TableMerge::Reserve(size_t offers, size_t bytes) {
+  m_offers.reserve(m_offers.size() + offers);
+  m_offerBytes.reserve(m_offerBytes.size() + bytes);
+}
+
+TableMerge::Offered TableMerge::OfferAt(size_t offer) const {
+  const StoredOffer& stored = m_offers[offer];
+  const char* at = m_offerBytes.data() + stored.at;
+  const std::string_view comp(at, stored.compSize);
+  at += stored.compSize + 1;
+  const std::string_view phrase(at, stored.phraseSize);
+  at += stored.phraseSize + 1;
+  const std::string_view source(at, stored.sourceSize);
+  at += stored.sourceSize + 1;
+  return {comp,         phrase,     source, std::string_view(at, stored.refusalSize),
+          stored.input, stored.line};
 }
 
 void TableMerge::LeaveOut(const std::string& source, const std::string& reason) {
-  m_events.push_back({.kind = Event::Kind::kLeaveOut, .source = source, .text = reason});
+  m_events.push_back({.kind = Event::Kind::kLeaveOut,
+                      .source = source,
+                      .text = reason,
+                      .beforeOffer = m_offers.size()});
 }
 
 void TableMerge::LeaveOut(const std::string& source, const std::string& comp,
@@ -37,7 +80,8 @@ void TableMerge::LeaveOut(const std::string& source, const std::string& comp,
 }
 
 void TableMerge::Note(const std::string& source, const std::string& text) {
-  m_events.push_back({.kind = Event::Kind::kNote, .source = source, .text = text});
+  m_events.push_back(
+      {.kind = Event::Kind::kNote, .source = source, .text = text, .beforeOffer = m_offers.size()});
 }
 
 bool TableMerge::Decision::Takes() const {
@@ -45,43 +89,51 @@ bool TableMerge::Decision::Takes() const {
          kind == Kind::kReplaced;
 }
 
-bool TableMerge::MeetsTheTable(const OfferedEntry& offer) {
+bool TableMerge::MeetsTheTable(const Offered& offer) {
   // An offer refused for its comp alone is refused whatever the table holds, and, never taken,
   // it is no input's first record for the comp either.
-  return !offer.comp.empty() && offer.comp.find('\0') == std::string::npos &&
-         CPhraseTable::IsValidComp(offer.comp.c_str());
+  return !offer.comp.empty() && offer.comp.find('\0') == std::string_view::npos &&
+         CPhraseTable::IsValidComp(offer.comp.data());
 }
 
-TableMerge::Decision TableMerge::Decide(const OfferedEntry& offer,
-                                        std::optional<std::string_view> ours,
-                                        const std::optional<FirstTaken>& first) const {
+uint32_t TableMerge::KeepText(std::string text) {
+  m_decisionTexts.push_back(std::move(text));
+  return static_cast<uint32_t>(m_decisionTexts.size() - 1);
+}
+
+TableMerge::Decision TableMerge::Decide(const Offered& offer, std::optional<std::string_view> ours,
+                                        const std::optional<FirstTaken>& first) {
   using Kind = Decision::Kind;
   // Several phrases for one key are the candidates of an input method, the first one on top.
   if (offer.input >= 0 && first && first->input == offer.input) {
     return {.kind = Kind::kFurtherPhrase, .firstLine = first->line};
   }
-  if (!offer.refusal.empty()) return {.kind = Kind::kLeftOut, .reason = offer.refusal};
+  if (!offer.refusal.empty()) {
+    return {.kind = Kind::kLeftOut, .text = KeepText(std::string(offer.refusal))};
+  }
   // The table takes texts up to their first NUL; one inside would cut the entry short.
-  if (offer.comp.find('\0') != std::string::npos || offer.phrase.find('\0') != std::string::npos) {
-    return {.kind = Kind::kLeftOut, .reason = "it holds a NUL byte"};
+  if (offer.comp.find('\0') != std::string_view::npos ||
+      offer.phrase.find('\0') != std::string_view::npos) {
+    return {.kind = Kind::kLeftOut, .text = KeepText("it holds a NUL byte")};
   }
-  if (offer.comp.empty()) return {.kind = Kind::kLeftOut, .reason = "the comp is empty"};
-  if (!CPhraseTable::IsValidComp(offer.comp.c_str())) {
-    return {.kind = Kind::kLeftOut,
-            .reason = RefusalInWords(CPhraseTable::kBadComp, offer.comp, offer.phrase)};
-  }
-  const bool phraseValid = CPhraseTable::IsValidPhrase(offer.phrase.c_str()) != 0;
-  const auto badPhrase = [&] {
-    return RefusalInWords(CPhraseTable::kBadPhrase, offer.comp, offer.phrase);
+  if (offer.comp.empty()) return {.kind = Kind::kLeftOut, .text = KeepText("the comp is empty")};
+  const auto refusal = [&](int32_t result) {
+    return KeepText(RefusalInWords(result, std::string(offer.comp), std::string(offer.phrase)));
   };
+  if (!CPhraseTable::IsValidComp(offer.comp.data())) {
+    return {.kind = Kind::kLeftOut, .text = refusal(CPhraseTable::kBadComp)};
+  }
+  const bool phraseValid = CPhraseTable::IsValidPhrase(offer.phrase.data()) != 0;
   if (!ours) {
-    if (!phraseValid) return {.kind = Kind::kLeftOut, .reason = badPhrase()};
+    if (!phraseValid) return {.kind = Kind::kLeftOut, .text = refusal(CPhraseTable::kBadPhrase)};
     return {.kind = Kind::kAdded};
   }
   if (*ours == offer.phrase) return {.kind = Kind::kSame};
-  if (!m_preferTheirs) return {.kind = Kind::kKept, .ours = std::string(*ours)};
-  if (!phraseValid) return {.kind = Kind::kConflictLeftOut, .reason = badPhrase()};
-  return {.kind = Kind::kReplaced, .ours = std::string(*ours)};
+  if (!m_preferTheirs) return {.kind = Kind::kKept, .text = KeepText(std::string(*ours))};
+  if (!phraseValid) {
+    return {.kind = Kind::kConflictLeftOut, .text = refusal(CPhraseTable::kBadPhrase)};
+  }
+  return {.kind = Kind::kReplaced, .text = KeepText(std::string(*ours))};
 }
 
 TableMerge::CompsOfOffers TableMerge::GroupByComp() const {
@@ -91,10 +143,11 @@ TableMerge::CompsOfOffers TableMerge::GroupByComp() const {
   std::vector<std::string_view> meetingComps;
   size_t bytes = 0;
   for (size_t i = 0; i < m_offers.size(); ++i) {
-    if (!MeetsTheTable(m_offers[i])) continue;
+    const Offered offer = OfferAt(i);
+    if (!MeetsTheTable(offer)) continue;
     meeting.push_back(i);
-    meetingComps.push_back(m_offers[i].comp);
-    bytes += m_offers[i].comp.size();
+    meetingComps.push_back(offer.comp);
+    bytes += offer.comp.size();
   }
   // Room for every comp before the first view is taken, so that the views stay valid.
   grouped.bytes.reserve(bytes);
@@ -117,25 +170,28 @@ std::vector<TableMerge::Decision> TableMerge::DecideInOrder(const CompsOfOffers&
   std::vector<Decision> decisions;
   decisions.reserve(m_offers.size());
   for (size_t i = 0; i < m_offers.size(); ++i) {
-    const OfferedEntry& offer = m_offers[i];
+    const Offered offer = OfferAt(i);
     const uint32_t comp = grouped.compOf[i];
     // An offer that does not meet the table is decided alike whatever the table holds.
     CompState none;
     CompState& state = comp != kNoComp ? states[comp] : none;
     if (!onePass && comp != kNoComp) {
-      const int32_t index = m_table->Find(offer.comp.c_str());
+      const int32_t index = m_table->Find(offer.comp.data());
       state.ours = index >= 0 ? std::optional(PhraseOf(*m_table->GetAt(index))) : std::nullopt;
     }
     Decision decision = Decide(offer, state.ours, state.first);
     int32_t result = 0;
     if (!onePass && decision.kind == Kind::kAdded) {
-      result = m_table->Add(offer.comp.c_str(), offer.phrase.c_str());
+      result = m_table->Add(offer.comp.data(), offer.phrase.data());
       if (result < 0) decision = {.kind = Kind::kLeftOut};
     } else if (!onePass && decision.kind == Kind::kReplaced) {
-      result = m_table->Modify(offer.comp.c_str(), offer.phrase.c_str());
+      result = m_table->Modify(offer.comp.data(), offer.phrase.data());
       if (result < 0) decision = {.kind = Kind::kConflictLeftOut};
     }
-    if (result < 0) decision.reason = RefusalInWords(result, offer.comp, offer.phrase);
+    if (result < 0) {
+      decision.text =
+          KeepText(RefusalInWords(result, std::string(offer.comp), std::string(offer.phrase)));
+    }
     if (decision.Takes() && offer.input >= 0 &&
         (!state.first || state.first->input != offer.input)) {
       state.first = FirstTaken{offer.input, offer.line};
@@ -144,7 +200,7 @@ std::vector<TableMerge::Decision> TableMerge::DecideInOrder(const CompsOfOffers&
       state.ours = offer.phrase;
       state.changed = true;
     }
-    decisions.push_back(std::move(decision));
+    decisions.push_back(decision);
   }
   return decisions;
 }
@@ -170,48 +226,64 @@ void TableMerge::Settle() {
   // to pay) the table is as it was, and the offers go in one by one.
   if (!settled) {
     states.assign(grouped.comps.size(), CompState{});
+    m_decisionTexts.clear();
     decisions = DecideInOrder(grouped, states, false);
   }
   Tell(decisions);
   m_offers.clear();
+  m_offerBytes.clear();
   m_events.clear();
+  m_decisionTexts.clear();
 }
 
 std::string TableMerge::Shown(std::string_view phrase) const {
   return InQuotes(m_text.ForPeople(phrase, kShownLineCharacters));
 }
 
-void TableMerge::TellLeftOut(const std::string& source, const std::string& reason) {
+void TableMerge::TellLeftOut(std::string_view source, std::string_view reason) {
   ReportError(m_streams, source, reason);
   ++m_leftOut;
 }
 
+void TableMerge::TellEvent(const Event& event) {
+  if (event.kind == Event::Kind::kLeaveOut) {
+    TellLeftOut(event.source, event.text);
+    return;
+  }
+  m_log += event.source + ": " + event.text + "\n";
+}
+
+void TableMerge::LogConflict(const Offered& offer, std::string_view outcome, std::string_view ours,
+                             std::string_view between) {
+  m_log.append(offer.source).append(": conflict over ");
+  AppendDisplayText(&m_log, offer.comp);
+  m_log.append(outcome).append(Shown(ours)).append(between).append(Shown(offer.phrase));
+  m_log.push_back('\n');
+}
+
 void TableMerge::Tell(const std::vector<Decision>& decisions) {
   using Kind = Decision::Kind;
-  for (const Event& event : m_events) {
-    if (event.kind == Event::Kind::kLeaveOut) {
-      TellLeftOut(event.source, event.text);
-      continue;
-    }
-    if (event.kind == Event::Kind::kNote) {
-      m_log += event.source + ": " + event.text + "\n";
-      continue;
-    }
-    const OfferedEntry& offer = m_offers[event.offer];
-    const Decision& decision = decisions[event.offer];
+  auto event = m_events.begin();
+  for (size_t i = 0; i < m_offers.size(); ++i) {
+    for (; event != m_events.end() && event->beforeOffer == i; ++event) TellEvent(*event);
+    const Offered offer = OfferAt(i);
+    const Decision& decision = decisions[i];
     switch (decision.kind) {
-      case Kind::kFurtherPhrase:
-        ReportError(m_streams, offer.source,
-                    "left out a further phrase for \"" + DisplayText(offer.comp) +
-                        "\": the first, at line " + std::to_string(decision.firstLine) +
-                        ", is the one taken");
+      case Kind::kFurtherPhrase: {
+        std::string message = "left out a further phrase for \"";
+        AppendDisplayText(&message, offer.comp);
+        message.append("\": the first, at line ")
+            .append(std::to_string(decision.firstLine))
+            .append(", is the one taken");
+        ReportError(m_streams, offer.source, message);
         ++m_furtherPhrases;
         break;
+      }
       case Kind::kConflictLeftOut:
         ++m_conflicts;
         [[fallthrough]];
       case Kind::kLeftOut:
-        TellLeftOut(offer.source, LeftOutText(offer.comp, decision.reason));
+        TellLeftOut(offer.source, LeftOutText(offer.comp, m_decisionTexts[decision.text]));
         break;
       case Kind::kAdded:
         // Written in place: an import may add a line for each of a million records.
@@ -226,17 +298,16 @@ void TableMerge::Tell(const std::vector<Decision>& decisions) {
         break;
       case Kind::kKept:
         ++m_conflicts;
-        m_log += offer.source + ": conflict over " + DisplayText(offer.comp) + ": kept " +
-                 Shown(decision.ours) + ", not " + Shown(offer.phrase) + "\n";
+        LogConflict(offer, ": kept ", m_decisionTexts[decision.text], ", not ");
         break;
       case Kind::kReplaced:
         ++m_conflicts;
         ++m_replaced;
-        m_log += offer.source + ": conflict over " + DisplayText(offer.comp) + ": replaced " +
-                 Shown(decision.ours) + " with " + Shown(offer.phrase) + "\n";
+        LogConflict(offer, ": replaced ", m_decisionTexts[decision.text], " with ");
         break;
     }
   }
+  for (; event != m_events.end(); ++event) TellEvent(*event);
 }
 
 std::string TableMerge::Summary() const {

@@ -43,7 +43,13 @@ class TableMerge {
   TableMerge(CPhraseTable* table, const FileText& text, bool preferTheirs,
              const ToolStreams& streams, Insertion insertion = Insertion::kOnePass);
 
-  void Offer(OfferedEntry entry);
+  void Offer(const OfferedEntry& entry);
+  // The same without the strings of an OfferedEntry, for callers that offer many.
+  void Offer(std::string_view comp, std::string_view phrase, std::string_view source,
+             std::string_view refusal, int32_t input = -1, int64_t line = 0);
+  // Room for `offers` more offers whose texts (comp, phrase, source and refusal) come to about
+  // `bytes`, so that collecting them moves none of those before.
+  void Reserve(size_t offers, size_t bytes);
   // A record of `source` that makes no entry, with the comp when it has one, counted as left
   // out.
   void LeaveOut(const std::string& source, const std::string& reason);
@@ -75,7 +81,7 @@ class TableMerge {
     int64_t line;
   };
   struct Decision {
-    enum class Kind {
+    enum class Kind : uint8_t {
       kLeftOut,
       kFurtherPhrase,  // a later record of an input for a comp it gave already
       kAdded,
@@ -85,25 +91,52 @@ class TableMerge {
       kConflictLeftOut,  // a conflict whose phrase offered the table refused
     };
     Kind kind = Kind::kSame;
-    std::string ours{};    // kKept, kReplaced: the table's phrase
-    std::string reason{};  // kLeftOut, kConflictLeftOut
+    // Into m_decisionTexts: the table's phrase for kKept and kReplaced, the reason for
+    // kLeftOut and kConflictLeftOut.
+    uint32_t text = kNoText;
     int64_t firstLine = 0;
     bool Takes() const;  // counts as the input's first record for the comp
   };
+  static constexpr uint32_t kNoText = UINT32_MAX;
+  // An offer as it is kept: its texts lie one after another in m_offerBytes (comp, phrase,
+  // source, refusal), each followed by a NUL so that the table's checks take them as they are.
+  // A hundred thousand records are some bytes each in one array, not four strings and an
+  // object of their own, and every pass over them reads memory in order.
+  struct StoredOffer {
+    size_t at;
+    uint32_t compSize;
+    uint32_t phraseSize;
+    uint32_t sourceSize;
+    uint32_t refusalSize;
+    int64_t line;
+    int32_t input;
+  };
+  // A stored offer's texts; `comp.data()` and `phrase.data()` end with a NUL.
+  struct Offered {
+    std::string_view comp;
+    std::string_view phrase;
+    std::string_view source;
+    std::string_view refusal;
+    int32_t input;
+    int64_t line;
+  };
+  Offered OfferAt(size_t offer) const;
+  // What is told between the offers: the records left out before they became offers, notes.
   struct Event {
-    enum class Kind { kOffer, kLeaveOut, kNote };
+    enum class Kind { kLeaveOut, kNote };
     Kind kind;
     std::string source{};
     std::string text{};  // the reason left out, or the note
-    size_t offer = 0;
+    size_t beforeOffer = 0;
   };
 
   // What an offer makes of a comp whose entry holds `ours` (none: no entry), the first taken
   // of its input being `first`.
-  Decision Decide(const OfferedEntry& offer, std::optional<std::string_view> ours,
-                  const std::optional<FirstTaken>& first) const;
+  Decision Decide(const Offered& offer, std::optional<std::string_view> ours,
+                  const std::optional<FirstTaken>& first);
+  uint32_t KeepText(std::string text);
   // Whether the offer's outcome depends on the table; the others have the same with any.
-  static bool MeetsTheTable(const OfferedEntry& offer);
+  static bool MeetsTheTable(const Offered& offer);
   // What became of one comp so far, for the offers of it still to decide.
   struct CompState {
     std::optional<std::string_view> ours;  // in one pass: the comp's phrase now
@@ -127,7 +160,11 @@ class TableMerge {
   std::vector<Decision> DecideInOrder(const CompsOfOffers& grouped, std::vector<CompState>& states,
                                       bool onePass);
   void Tell(const std::vector<Decision>& decisions);
-  void TellLeftOut(const std::string& source, const std::string& reason);
+  // "SOURCE: conflict over COMP" with OUTCOME, the table's phrase, BETWEEN and the one offered.
+  void LogConflict(const Offered& offer, std::string_view outcome, std::string_view ours,
+                   std::string_view between);
+  void TellEvent(const Event& event);
+  void TellLeftOut(std::string_view source, std::string_view reason);
   std::string Shown(std::string_view phrase) const;
 
   CPhraseTable* m_table;
@@ -135,8 +172,10 @@ class TableMerge {
   bool m_preferTheirs;
   ToolStreams m_streams;
   Insertion m_insertion;
-  std::vector<OfferedEntry> m_offers;
+  std::vector<StoredOffer> m_offers;
+  std::string m_offerBytes;
   std::vector<Event> m_events;
+  std::vector<std::string> m_decisionTexts;
   int64_t m_added = 0;
   int64_t m_replaced = 0;
   int64_t m_conflicts = 0;

@@ -1,9 +1,11 @@
 #include "phrases/bulk_puts.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 #include "container/allocation.h"
 
@@ -146,19 +148,45 @@ std::vector<size_t> InCompOrder(std::span<const std::string_view> comps) {
     sorted = CompareSigned(comps[i - 1], comps[i], 0) <= 0;
   }
   if (sorted) return order;
-  // The sort moves numbers of the comps' first bytes, and reads the comps themselves only
-  // where those are equal.
+  // The sort moves numbers of the comps' first bytes, one byte of them a pass from the last
+  // (a pass where every comp has the same byte is skipped), each pass keeping the order of the
+  // one before: a comparison sort of comps in random order mispredicts every other branch.
   struct Rank {
     uint64_t key;
     size_t index;
   };
   std::vector<Rank> ranks(comps.size());
-  for (size_t i = 0; i < comps.size(); ++i) ranks[i] = {KeyOf(comps[i]), i};
-  std::sort(ranks.begin(), ranks.end(), [comps](const Rank& a, const Rank& b) {
-    if (a.key != b.key) return a.key < b.key;
-    const int order = CompareSigned(comps[a.index], comps[b.index], 8);
-    return order != 0 ? order < 0 : a.index < b.index;
-  });
+  std::vector<Rank> spare(comps.size());
+  constexpr int kKeyBytes = 8;
+  std::vector<std::array<size_t, 256>> counts(kKeyBytes);
+  for (size_t i = 0; i < comps.size(); ++i) {
+    ranks[i] = {KeyOf(comps[i]), i};
+    for (int byte = 0; byte < kKeyBytes; ++byte)
+      ++counts[byte][(ranks[i].key >> (8 * byte)) & 0xFF];
+  }
+  for (int byte = 0; byte < kKeyBytes; ++byte) {
+    const int shift = 8 * byte;
+    std::array<size_t, 256>& starts = counts[byte];
+    if (starts[(ranks[0].key >> shift) & 0xFF] == ranks.size()) continue;
+    size_t at = 0;
+    for (size_t& start : starts) at += std::exchange(start, at);
+    for (const Rank& rank : ranks) spare[starts[(rank.key >> shift) & 0xFF]++] = rank;
+    ranks.swap(spare);
+  }
+  // Comps of one number agree in their first eight bytes: the rest decides, and equal comps
+  // stay in their order in `comps`.
+  for (size_t begin = 0; begin < ranks.size();) {
+    size_t end = begin + 1;
+    while (end < ranks.size() && ranks[end].key == ranks[begin].key) ++end;
+    if (end - begin > 1) {
+      std::stable_sort(ranks.begin() + static_cast<ptrdiff_t>(begin),
+                       ranks.begin() + static_cast<ptrdiff_t>(end),
+                       [comps](const Rank& a, const Rank& b) {
+                         return CompareSigned(comps[a.index], comps[b.index], 8) < 0;
+                       });
+    }
+    begin = end;
+  }
   for (size_t i = 0; i < ranks.size(); ++i) order[i] = ranks[i].index;
   return order;
 }

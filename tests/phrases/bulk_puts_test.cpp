@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -165,6 +168,43 @@ TEST(PhrasesOf, FindsEachCompAsFindStoredDoesInAnyOrder) {
       }
     }
   }
+}
+
+// The order of a stable comparison sort by CompareComp, over comps in random order: bytes on
+// both sides of the sign bit, proper prefixes, comps alike in their first eight bytes and
+// apart after them, and repeats, whose indexes keep their order.
+TEST(InCompOrder, IsAStableSortByCompareComp) {
+  std::mt19937 random(3);
+  const std::string bytes = "ab\x80\xE4\x7F";
+  std::vector<std::string> comps = kComps;
+  for (int i = 0; i < 3000; ++i) {
+    std::string comp = i % 3 == 0 ? "abcdefgh" : "";
+    for (size_t length = random() % 11; length > 0; --length)
+      comp += bytes[random() % bytes.size()];
+    comps.push_back(comp);
+  }
+  std::shuffle(comps.begin(), comps.end(), random);
+  const std::vector<std::string_view> views(comps.begin(), comps.end());
+  const auto key = [&](size_t index) {
+    PhraseEntry entry{};
+    std::memcpy(entry.comp, comps[index].data(), comps[index].size());
+    entry.compLen = static_cast<int8_t>(comps[index].size());
+    return entry;
+  };
+  std::vector<size_t> expected(comps.size());
+  std::iota(expected.begin(), expected.end(), size_t{0});
+  std::stable_sort(expected.begin(), expected.end(), [&](size_t a, size_t b) {
+    const PhraseEntry left = key(a);
+    const PhraseEntry right = key(b);
+    return CompareComp(&left, &right) < 0;
+  });
+  EXPECT_EQ(InCompOrder(views), expected);
+  // Already in order, as callers often have them.
+  std::vector<std::string_view> sorted;
+  for (const size_t index : expected) sorted.push_back(views[index]);
+  std::vector<size_t> identity(sorted.size());
+  std::iota(identity.begin(), identity.end(), size_t{0});
+  EXPECT_EQ(InCompOrder(sorted), identity);
 }
 
 // Changes between random versions of a table.
