@@ -27,7 +27,9 @@ class CsvWriter : public PhraseWriter {
   }
 
  private:
-  const char* FormatRefusal(std::string_view, std::string_view) const override { return nullptr; }
+  const char* FormatRefusal(std::string_view, std::string_view, bool) const override {
+    return nullptr;
+  }
 
   // `field` at `out`, in quotes with each quote doubled when it needs them; the end of it.
   static char* CopyField(char* out, std::string_view field) {

@@ -44,7 +44,7 @@ class Fcitx5Writer : public PhraseWriter {
   }
 
  private:
-  const char* FormatRefusal(std::string_view comp, std::string_view phrase) const override {
+  const char* FormatRefusal(std::string_view comp, std::string_view phrase, bool) const override {
     if (comp.empty()) return "fcitx5 cannot carry an empty key";
     if (phrase.empty()) return "fcitx5 cannot carry an empty phrase";
     return nullptr;

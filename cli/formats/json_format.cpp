@@ -35,7 +35,9 @@ class JsonWriter : public PhraseWriter {
   void Finish() override { Put(m_first ? "]\n" : "\n]\n"); }
 
  private:
-  const char* FormatRefusal(std::string_view, std::string_view) const override { return nullptr; }
+  const char* FormatRefusal(std::string_view, std::string_view, bool) const override {
+    return nullptr;
+  }
 
   // `text`, which is UTF-8, at `out` as a JSON string: quotes, backslashes and control
   // characters escaped as the library writes them, the rest as it is; the end of it. Writing

@@ -105,15 +105,19 @@ bool FormatFromName(std::string_view name, PhraseFormat* format) {
 
 const char* PhraseWriter::Refusal(std::string_view comp, std::string_view phrase) const {
   // A line break would make two records, or one the next reader splits. Both are looked for in
-  // one pass.
-  const auto lineBreaks = [](byte_vectors::Bytes bytes) {
-    return (bytes == byte_vectors::Splat('\n')) | (bytes == byte_vectors::Splat('\r'));
+  // one pass, and with them the tabs that some formats cannot carry.
+  const auto marksOf = [](byte_vectors::Bytes bytes) {
+    using byte_vectors::Splat;
+    return (bytes == Splat('\n')) | (bytes == Splat('\r')) | (bytes == Splat('\t'));
   };
-  const auto isLineBreak = [](uint8_t byte) { return byte == '\n' || byte == '\r'; };
-  if (byte_vectors::NextMarked(phrase, 0, lineBreaks, isLineBreak) != phrase.size()) {
-    return "the phrase holds a line break";
+  const auto isMarked = [](uint8_t byte) { return byte == '\n' || byte == '\r' || byte == '\t'; };
+  bool holdsTab = false;
+  for (size_t at = byte_vectors::NextMarked(phrase, 0, marksOf, isMarked); at < phrase.size();
+       at = byte_vectors::NextMarked(phrase, at + 1, marksOf, isMarked)) {
+    if (phrase[at] != '\t') return "the phrase holds a line break";
+    holdsTab = true;
   }
-  return FormatRefusal(comp, phrase);
+  return FormatRefusal(comp, phrase, holdsTab);
 }
 
 std::unique_ptr<PhraseWriter> MakePhraseWriter(PhraseFormat format, TextSink& sink) {

@@ -82,8 +82,10 @@ class PhraseWriter {
 
  protected:
   explicit PhraseWriter(TextSink& sink) : m_sink(sink) {}
-  // What this format cannot carry beyond what none can (a line break).
-  virtual const char* FormatRefusal(std::string_view comp, std::string_view phrase) const = 0;
+  // What this format cannot carry beyond what none can (a line break); `holdsTab` tells
+  // whether the phrase holds a tab.
+  virtual const char* FormatRefusal(std::string_view comp, std::string_view phrase,
+                                    bool holdsTab) const = 0;
   void Put(std::string_view text) { m_sink.Put(text); }
   // Writing straight into the sink: see TextSink::Room.
   char* Room(size_t size) { return m_sink.Room(size); }

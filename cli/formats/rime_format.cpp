@@ -29,10 +29,11 @@ class RimeWriter : public PhraseWriter {
   }
 
  private:
-  const char* FormatRefusal(std::string_view comp, std::string_view phrase) const override {
+  const char* FormatRefusal(std::string_view comp, std::string_view phrase,
+                            bool holdsTab) const override {
     if (comp.empty()) return "rime cannot carry an empty code";
     if (phrase.empty()) return "rime cannot carry an empty phrase";
-    if (phrase.find('\t') != std::string_view::npos) return "the phrase holds a tab";
+    if (holdsTab) return "the phrase holds a tab";
     // The phrase begins the line, and a line that begins with "#" is a comment.
     if (phrase.front() == '#') return "rime reads a line beginning with \"#\" as a comment";
     return nullptr;

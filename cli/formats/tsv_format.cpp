@@ -25,8 +25,8 @@ class TsvWriter : public PhraseWriter {
   }
 
  private:
-  const char* FormatRefusal(std::string_view, std::string_view phrase) const override {
-    if (phrase.find('\t') != std::string_view::npos) return "the phrase holds a tab";
+  const char* FormatRefusal(std::string_view, std::string_view, bool holdsTab) const override {
+    if (holdsTab) return "the phrase holds a tab";
     return nullptr;
   }
 };

@@ -182,6 +182,44 @@ TEST(StreamSink, PassesOnEveryByteInOrder) {
   EXPECT_TRUE(written == expected) << written.size() << " bytes written of " << expected.size();
 }
 
+struct RefusalCase {
+  const char* name;
+  std::string phrase;
+  const char* tsv;  // what the TSV and Rime writers refuse it for, null for nothing
+  const char* json;
+};
+
+// A line break refuses a phrase in every format, wherever it stands, also after a tab; a tab
+// only in the formats that separate their fields with it. The long phrases put them where a
+// scan of sixteen bytes at a time and its last, overlapping piece find them.
+TEST(PhraseWriter, RefusesLineBreaksEverywhereAndTabsWhereTheySeparate) {
+  constexpr const char* kBreak = "the phrase holds a line break";
+  constexpr const char* kTab = "the phrase holds a tab";
+  const std::string long20(20, 'x');
+  const RefusalCase cases[] = {
+      {"Plain", "a b", nullptr, nullptr},
+      {"Tab", "a\tb", kTab, nullptr},
+      {"CarriageReturn", "a\rb", kBreak, kBreak},
+      {"TabThenLineFeed", "a\tb\nc", kBreak, kBreak},
+      {"LineFeedThenTab", "a\nb\tc", kBreak, kBreak},
+      {"LongWithTab", long20 + "\t" + long20, kTab, nullptr},
+      {"LongTabThenReturnAtTheEnd", long20 + "\t" + long20 + "\r", kBreak, kBreak},
+      {"LongTabsThenReturnInTheLastPiece", "\t" + long20 + "\t" + "ab\rcd", kBreak, kBreak},
+  };
+  const auto refusal = [](cli::PhraseFormat format, const std::string& phrase) {
+    StringSink sink;
+    const char* why = cli::MakePhraseWriter(format, sink)->Refusal("k", phrase);
+    return std::string(why == nullptr ? "" : why);
+  };
+  for (const RefusalCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string tsv = row.tsv == nullptr ? "" : row.tsv;
+    EXPECT_EQ(refusal(cli::PhraseFormat::kTsv, row.phrase), tsv);
+    EXPECT_EQ(refusal(cli::PhraseFormat::kRime, row.phrase), tsv);
+    EXPECT_EQ(refusal(cli::PhraseFormat::kJson, row.phrase), row.json == nullptr ? "" : row.json);
+  }
+}
+
 struct Fcitx5LineCase {
   const char* name;
   std::string phrase;
