@@ -27,9 +27,7 @@ FIRST_ENTRIES = ("ab = first\r\nnh = \u4f60\u597d\r\n"
                  ).encode("utf-8")
 MORE_ENTRIES = 1_000_000
 APPLICATION_NAME = "Tarnel Demo App"
-# Under a loaded machine the editor may take more than half a minute to read its million
-# entries and join the accessibility bus; a bound is there to end a hung run, not to time one.
-WAIT_SECONDS = 90
+WAIT_SECONDS = 20
 DOWN_KEYSYM = 0xFF54
 F_KEYSYM = 0x66
 CONTROL_MASK = 1 << 2
@@ -79,8 +77,12 @@ def start_x_server():
     """A virtual X server on a free display. Servers that other programs start at the same
     moment may take the display it chose, and it ends; another try picks another display."""
     for _ in range(3):
+        # -noreset: the server would otherwise reset each time its last client leaves (the
+        # services started before the editor connect and leave), and on a loaded machine the
+        # editor may connect in the middle of such a reset and be refused.
         server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
-                                   "-nolisten", "tcp"], stdout=subprocess.PIPE, text=True)
+                                   "-nolisten", "tcp", "-noreset"], stdout=subprocess.PIPE,
+                                  text=True)
         try:
             number = read_line(server.stdout, "Xvfb")
         except Failure:
