@@ -150,7 +150,8 @@ std::vector<size_t> InCompOrder(std::span<const std::string_view> comps) {
   if (sorted) return order;
   // The sort moves numbers of the comps' first bytes, one byte of them a pass from the last
   // (a pass where every comp has the same byte is skipped), each pass keeping the order of the
-  // one before: a comparison sort of comps in random order mispredicts every other branch.
+  // one before: a comparison sort of comps in random order mispredicts about every other
+  // comparison.
   struct Rank {
     uint64_t key;
     size_t index;
