@@ -2,7 +2,7 @@
 
 namespace cli {
 
-// The manual page tells where the file is, among the directories of the XDG specification.
+// The manual page tells where the file is, among the XDG base directories.
 std::string PhraseFileHelp() {
   return "";
 }
