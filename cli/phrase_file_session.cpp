@@ -11,7 +11,9 @@
 #include "cli/file_bytes.h"
 #include "cli/file_problem_text.h"
 #include "cli/unfinished_save_text.h"
+#include "cli/utf8_check.h"
 #include "phrases/encoding_detector.h"
+#include "phrases/utf8.h"
 
 namespace cli {
 
@@ -60,6 +62,9 @@ bool PhraseFileSession::Open(Missing missing) {
                 UnfinishedSaveText(copy) + "; the file may lack entries, and " + kRestoreHint);
   }
   bool isMissing = false;
+  // The table is empty before its Load: what Load finds of the phrases it takes holds for all.
+  CUtf8StreamCheck phrasesUtf8(IsValidLongUtf8);
+  bool loaded = false;
   std::string error;
   if (!CanReadFile(LoadPath(), &isMissing, &error)) {
     if (!isMissing || (missing == Missing::kIsError && !m_isEditorsFile)) {
@@ -80,7 +85,7 @@ bool PhraseFileSession::Open(Missing missing) {
   } else if (m_readsUtf16) {
     ReportError(m_streams, LoadPath(), "is not in UTF-16");
     return false;
-  } else if (m_table->Load(LoadPath().c_str()) == 0 &&
+  } else if (!(loaded = m_table->Load(LoadPath().c_str(), &phrasesUtf8) > 0) &&
              m_table->m_openFailure.problem != FileProblem::kNone) {
     // Load refuses more than the look above: a link that Save would not follow.
     ReportError(m_streams, LoadPath(),
@@ -93,7 +98,8 @@ bool PhraseFileSession::Open(Missing missing) {
     return true;
   }
   // The decision has looked at every phrase already; the exports need not look again.
-  m_decision = DetectTableEncoding(*m_table, LocaleEncoding());
+  m_decision =
+      DetectTableEncoding(*m_table, LocaleEncoding(), loaded && phrasesUtf8.IsValidToTheEnd());
   m_text = std::make_unique<FileText>(m_decision->encoding, m_decision->everyLineDecodes);
   return true;
 }

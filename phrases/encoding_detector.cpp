@@ -191,9 +191,10 @@ EncodingDecision Judge(std::array<Reading, 3> readings, std::optional<TextEncodi
 }
 
 // `forEachLine(visit)` calls `visit(std::string_view)` once for every line, in the same order
-// each time.
+// each time, until a call returns false. `linesAreUtf8`: every line is known to be UTF-8.
 template <typename ForEachLine>
-EncodingDecision Decide(const ForEachLine& forEachLine, std::optional<TextEncoding> preferred) {
+EncodingDecision Decide(const ForEachLine& forEachLine, std::optional<TextEncoding> preferred,
+                        bool linesAreUtf8) {
   Utf8Reading utf8;
   LineDecoder gb18030(TextEncoding::kGb18030);
   LineDecoder big5(TextEncoding::kBig5);
@@ -218,6 +219,7 @@ EncodingDecision Decide(const ForEachLine& forEachLine, std::optional<TextEncodi
       // Once a line fails in UTF-8, every reading reads everything.
       if (sampledBytes >= kSampleBytes && utf8.Result().failedLines == 0) sampleEnd = line;
     }
+    return sampleEnd == 0 || !linesAreUtf8;
   });
   // Every reading of ASCII is the same.
   if (!beyondAscii) return EncodingDecision{};
@@ -235,6 +237,7 @@ EncodingDecision Decide(const ForEachLine& forEachLine, std::optional<TextEncodi
     line = 0;
     forEachLine([&](std::string_view text) {
       if (++line > sampleEnd) readAll(text);
+      return true;
     });
   }
   return judge();
@@ -250,25 +253,26 @@ EncodingDecision DetectEncoding(std::string_view bytes, std::optional<TextEncodi
       const size_t end = rest.find('\n');
       std::string_view line = rest.substr(0, end);
       if (line.ends_with('\r')) line.remove_suffix(1);
-      visit(line);
+      if (!visit(line)) return;
       rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
   };
-  return Decide(forEachLine, preferred);
+  return Decide(forEachLine, preferred, false);
 }
 
-EncodingDecision DetectTableEncoding(CPhraseTable& table, std::optional<TextEncoding> preferred) {
+EncodingDecision DetectTableEncoding(CPhraseTable& table, std::optional<TextEncoding> preferred,
+                                     bool phrasesAreUtf8) {
   // Block by block: a walk by index would look up each entry's block again.
   auto forEachLine = [&table](const auto& visit) {
     for (const CPhraseTable::BlockType* block = table.m_firstBlock; block != nullptr;
          block = block->next) {
       for (uint32_t item = 0; item < block->used; ++item) {
         const PhraseEntry& entry = block->items[item];
-        visit(std::string_view(entry.phrase, static_cast<size_t>(entry.phraseLen)));
+        if (!visit(std::string_view(entry.phrase, static_cast<size_t>(entry.phraseLen)))) return;
       }
     }
   };
-  return Decide(forEachLine, preferred);
+  return Decide(forEachLine, preferred, phrasesAreUtf8);
 }
 
 std::optional<EncodingDecision> DetectFileEncoding(const char* path,

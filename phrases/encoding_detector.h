@@ -35,8 +35,11 @@ struct EncodingDecision {
 // with nothing outside ASCII is UTF-8, clear-cut, an empty one too.
 EncodingDecision DetectEncoding(std::string_view bytes, std::optional<TextEncoding> preferred);
 
-// The same decision on the phrases of a loaded table, one line each.
-EncodingDecision DetectTableEncoding(CPhraseTable& table, std::optional<TextEncoding> preferred);
+// The same decision on the phrases of a loaded table, one line each. `phrasesAreUtf8`: every
+// phrase of the table is known to be UTF-8 (as Load can tell), which spares checking each of
+// them beyond the sample the readings read; the decision is the same.
+EncodingDecision DetectTableEncoding(CPhraseTable& table, std::optional<TextEncoding> preferred,
+                                     bool phrasesAreUtf8 = false);
 
 // The same decision on the file at `path`; nullopt when it cannot be read. `path` must not be
 // null.

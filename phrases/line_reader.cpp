@@ -34,6 +34,7 @@ int CLineReader::Open(const char* path) {
   m_readFailed = false;
   m_lineNumber = 0;
   m_lineEnded = true;
+  m_utf8 = nullptr;
   return 1;
 }
 
@@ -52,6 +53,7 @@ bool CLineReader::Refill() {
     const int64_t count = ReadNativeFile(m_file, m_chunk, sizeof(m_chunk));
     if (count > 0) {
       m_chunkEnd = static_cast<size_t>(count);
+      if (m_utf8 != nullptr) m_utf8->Add(std::string_view(m_chunk, m_chunkEnd));
       return true;
     }
     m_readFailed = count < 0;
@@ -94,6 +96,7 @@ bool CLineReader::ReadRaw(char* buffer, int size) {
   buffer[length] = '\0';
   m_pieceLength = length;
   if (length == 0 || m_readFailed) return false;
+  if (m_utf8 != nullptr && length == limit && buffer[length - 1] != '\n') m_utf8->GiveUp();
   if (m_lineEnded) ++m_lineNumber;
   m_lineEnded = buffer[length - 1] == '\n';
   return true;

@@ -6,6 +6,7 @@
 #include "phrases/file_identity.h"
 #include "phrases/native_file.h"
 #include "phrases/skipped_lines.h"
+#include "phrases/utf8.h"
 
 // Reads a text file line by line into the caller's buffer, without line ends, passing over
 // lines that start with the comment character or with NUL. Applies the translations of a
@@ -54,6 +55,9 @@ class CLineReader {
   // that CPhraseTable::m_skippedLineCount counts, the lines passed over, those of which a NUL
   // hides a part and those behind the Ctrl-Z.
   void NotePassedOverLinesIn(CSkippedLines* skipped) { m_passedOver = skipped; }
+  // From now on, every byte read from the file goes to `check` too, which must outlive the
+  // reading, and a line handed out in pieces gives it up. Right after Open only.
+  void CheckUtf8With(CUtf8StreamCheck* check) { m_utf8 = check; }
 
  private:
   // Copies bytes of the translated stream into `buffer` until a LF has been copied, size - 1
@@ -81,4 +85,5 @@ class CLineReader {
   size_t m_pieceLength = 0;  // the bytes the last raw read copied, NUL bytes among them
   bool m_lineEnded = true;   // whether the last raw read ended its line, so the next starts one
   CSkippedLines* m_passedOver = nullptr;
+  CUtf8StreamCheck* m_utf8 = nullptr;
 };

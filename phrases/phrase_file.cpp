@@ -161,7 +161,7 @@ bool CPhraseTable::ParseLineInPlace(const char* line, size_t length, PhraseEntry
   return true;
 }
 
-int32_t CPhraseTable::Load(const char* path) {
+int32_t CPhraseTable::Load(const char* path, CUtf8StreamCheck* phrasesUtf8) {
   CLineReader reader(kCommentChar);
   // A link that Save would not follow is not read either: which file it leads to is another
   // user's choice.
@@ -174,6 +174,7 @@ int32_t CPhraseTable::Load(const char* path) {
     return 0;
   }
   m_openFailure = {};
+  reader.CheckUtf8With(phrasesUtf8);
   CSkippedLines skipped;
   reader.NotePassedOverLinesIn(&skipped);
   m_hasByteOrderMark = reader.SkipByteOrderMark() ? 1 : 0;

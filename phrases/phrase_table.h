@@ -11,6 +11,8 @@
 #include "phrases/file_problem.h"
 #include "phrases/phrase_entry.h"
 
+class CUtf8StreamCheck;
+
 // The phrase dictionary: entries kept in ascending comp order, each comp at most once. The
 // table owns every entry's phrase text: whoever builds an entry allocates its phrase with
 // malloc, and once the entry is in the table only the table frees it.
@@ -103,7 +105,12 @@ class CPhraseTable : public CBlockArray<PhraseEntry> {
   //
   // A Save holds a lock that every Save of this program takes, so that Saves of the same file
   // follow one another. A file that began with a UTF-8 byte-order mark keeps it.
-  int32_t Load(const char* path);
+  //
+  // With `phrasesUtf8`, Load also finds out whether every phrase it takes is UTF-8, at a small
+  // part of the cost of checking each phrase after: the file's bytes go to it as they are read
+  // (and a line too long for one piece, which may be cut inside a character, gives it up), so
+  // that it tells whether they all are, and then every phrase is.
+  int32_t Load(const char* path, CUtf8StreamCheck* phrasesUtf8 = nullptr);
   int32_t Save(const char* path);
   // Save, but only when the file at `path`, looked at under the lock, is still `expected`:
   // otherwise 0, with kChangedByAnotherProgram as the failure and the file untouched. For

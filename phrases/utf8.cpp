@@ -120,3 +120,47 @@ bool IsValidUtf8(std::string_view text) {
   }
   return true;
 }
+
+namespace {
+
+bool IsContinuationByte(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+void CUtf8StreamCheck::Add(std::string_view piece) {
+  if (!m_valid) return;
+  // A character cut at the end of the last piece takes the continuation bytes that begin this
+  // one; then it is whole, or broken.
+  while (m_pendingSize > 0 && !piece.empty() && IsContinuationByte(piece.front()) &&
+         m_pendingSize < sizeof(m_pending)) {
+    m_pending[m_pendingSize++] = piece.front();
+    piece.remove_prefix(1);
+  }
+  if (m_pendingSize > 0) {
+    // Still cut: this piece held nothing but some of its continuation bytes.
+    if (piece.empty() && m_pendingSize < sizeof(m_pending)) return;
+    m_valid = m_isValid(std::string_view(m_pending, m_pendingSize));
+    m_pendingSize = 0;
+    if (!m_valid) return;
+  }
+  // A text splits at any byte that is no continuation byte into parts that are UTF-8 exactly
+  // when the whole is: the last such byte among the last three may begin a cut character.
+  size_t kept = piece.size();
+  for (size_t back = 1; back <= 3 && back <= piece.size(); ++back) {
+    if (!IsContinuationByte(piece[piece.size() - back])) {
+      kept = piece.size() - back;
+      break;
+    }
+  }
+  if (kept < piece.size() && static_cast<unsigned char>(piece[kept]) < 0x80) ++kept;
+  m_valid = m_isValid(piece.substr(0, kept));
+  if (!m_valid) return;
+  std::memcpy(m_pending, piece.data() + kept, piece.size() - kept);
+  m_pendingSize = piece.size() - kept;
+}
+
+bool CUtf8StreamCheck::IsValidToTheEnd() const {
+  return m_valid && m_isValid(std::string_view(m_pending, m_pendingSize));
+}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "phrases/phrase_table.h"
+#include "phrases/utf8.h"
 #include "scoped_locale.h"
 #include "test_files.h"
 #include "tests/named_case.h"
@@ -180,6 +181,46 @@ TEST(DetectFileEncoding, AnUnreadableFileHasNone) {
   TemporaryDirectory directory;
   EXPECT_EQ(DetectFileEncoding(directory.File("absent.txt").c_str(), kGb), std::nullopt);
   EXPECT_EQ(DetectFileEncoding(directory.path().c_str(), kGb), std::nullopt);
+}
+
+// What Load finds of its phrases spares the decision checking them one by one, and changes
+// nothing of it: files larger than the sample the readings read, with what lies beyond it
+// UTF-8 or not, and a long line that Load takes in pieces, which may cut a character in two.
+TEST(DetectTableEncoding, DecidesAlikeWithWhatLoadFoundOfThePhrases) {
+  std::string manyLines;
+  for (int line = 0; line < 8000; ++line) {
+    const std::string comp = {static_cast<char>('a' + line / 26 / 26),
+                              static_cast<char>('a' + line / 26 % 26),
+                              static_cast<char>('a' + line % 26)};
+    manyLines += comp + " = \xE4\xBD\xA0\xE5\xA5\xBD\xE8\xB0\xA2\r\n";
+  }
+  std::string longPhrase;
+  while (longPhrase.size() < 3000) longPhrase += "\xE4\xBD\xA0";
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool loadFindsUtf8;
+  } cases[] = {
+      {"Utf8", manyLines, true},
+      {"NoUtf8BeyondTheSample", manyLines + "zz = \xE4\xBD\r\n", false},
+      {"LongLineBeyondTheSample", manyLines + "zz = a" + longPhrase + "\r\n", false},
+      {"Gbk", ReadFileBytes(FixturePath("gbk.txt")), false},
+  };
+  TemporaryDirectory directory;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = directory.File(std::string(c.name) + ".txt");
+    WriteFileBytes(path, c.bytes);
+    CPhraseTable table;
+    CUtf8StreamCheck check;
+    ASSERT_GT(table.Load(path.c_str(), &check), 0);
+    EXPECT_EQ(check.IsValidToTheEnd(), c.loadFindsUtf8);
+    const EncodingDecision known = DetectTableEncoding(table, kGb, check.IsValidToTheEnd());
+    const EncodingDecision looked = DetectTableEncoding(table, kGb);
+    EXPECT_EQ(known.encoding, looked.encoding);
+    EXPECT_EQ(known.certainty, looked.certainty);
+    EXPECT_EQ(known.everyLineDecodes, looked.everyLineDecodes);
+  }
 }
 
 TEST(DetectTableEncoding, AnEmptyTableIsUtf8) {

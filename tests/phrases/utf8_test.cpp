@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -75,6 +76,32 @@ TEST(IsValidUtf8, AgreesOnRandomTextsOfCharactersAndStrayBytes) {
       text += pieces[piece];
     }
     ASSERT_EQ(IsValidUtf8(text), IsValidByCharacters(text)) << testing::PrintToString(text);
+  }
+}
+
+// Texts of characters, broken ones now and then, cut into pieces at random places (inside
+// characters too, into pieces of a byte or two as well): the check of the pieces agrees with the
+// check of the whole text, for any checker it is given.
+TEST(CUtf8StreamCheck, AgreesWithTheCheckOfTheWholeTextWhereverItIsCut) {
+  const std::string pieces[] = {
+      "a",        "\xC3\xA9", "\xE4\xBD\xA0", "\xF0\x90\x80\x80", "\xE0\x9F\xBF", "\xE4\xBD",
+      "\xF0\x90", "\x80",     "\xFF"};
+  std::mt19937 random(5);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int count = static_cast<int>(random() % 10);
+    for (int i = 0; i < count; ++i) {
+      text += pieces[random() % 5 == 0 ? random() % std::size(pieces) : random() % 4];
+    }
+    for (bool (*isValid)(std::string_view) : {&IsValidUtf8, &IsValidByCharacters}) {
+      CUtf8StreamCheck check(isValid);
+      for (size_t at = 0; at < text.size();) {
+        const size_t size = std::min<size_t>(text.size() - at, random() % 5);
+        check.Add(std::string_view(text).substr(at, size));
+        at += size;
+      }
+      ASSERT_EQ(check.IsValidToTheEnd(), IsValidUtf8(text)) << testing::PrintToString(text);
+    }
   }
 }
 
