@@ -152,6 +152,10 @@ void AppendDisplayText(std::string* shown, std::string_view bytes, size_t maxCha
   AppendShown(shown, bytes, maxCharacters, knownUtf8, /*keepLayout=*/false);
 }
 
+bool DisplaysUnchanged(std::string_view bytes, bool knownUtf8) {
+  return ShowsAsItIs(bytes, knownUtf8, /*keepLayout=*/false);
+}
+
 void AppendForTerminal(std::string* shown, std::string_view bytes) {
   AppendShown(shown, bytes, 0, /*knownUtf8=*/false, /*keepLayout=*/true);
 }

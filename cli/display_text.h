@@ -17,6 +17,9 @@ std::string DisplayText(std::string_view bytes, size_t maxCharacters = 0);
 void AppendDisplayText(std::string* shown, std::string_view bytes, size_t maxCharacters = 0,
                        bool knownUtf8 = false);
 
+// Whether AppendDisplayText, without a limit, appends `bytes` as they are.
+bool DisplaysUnchanged(std::string_view bytes, bool knownUtf8 = false);
+
 // `bytes` as AppendDisplayText shows them, but for tabs and line ends, which stay: for the
 // output of a format whose layout they are, when it goes to a terminal.
 void AppendForTerminal(std::string* shown, std::string_view bytes);

@@ -99,6 +99,11 @@ void FileText::AppendPhraseForPeople(std::string* shown, std::string_view phrase
   AppendForPeople(shown, phrase);
 }
 
+bool FileText::PhraseShowsAsItIs(std::string_view phrase) const {
+  // A phrase in another encoding shows as its conversion, which is only worth making to show it.
+  return IsUtf8File() && DisplaysUnchanged(phrase, m_phrasesDecode);
+}
+
 std::string FileText::ForPeople(std::string_view bytes, size_t maxCharacters) const {
   std::string shown;
   AppendForPeople(&shown, bytes, maxCharacters);

@@ -50,6 +50,8 @@ class FileText {
   void AppendForPeople(std::string* shown, std::string_view bytes, size_t maxCharacters = 0) const;
   // A phrase of the table, appended as AppendForPeople shows it.
   void AppendPhraseForPeople(std::string* shown, std::string_view phrase) const;
+  // Whether AppendPhraseForPeople appends `phrase` as it is.
+  bool PhraseShowsAsItIs(std::string_view phrase) const;
   // The bytes of the character at `text[at]`, 1 for a byte that begins none.
   size_t CharacterLength(std::string_view text, size_t at) const;
 

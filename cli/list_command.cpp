@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "cli/commands.h"
@@ -31,26 +32,37 @@ std::vector<const PhraseEntry*> SelectEntries(CPhraseTable& table, const std::st
   return selected;
 }
 
-// Comps in a column as wide as the longest, then the phrases.
+// Comps in a column as wide as the longest, then the phrases. Each line is written straight into
+// the sink's buffer: the comp and the spaces after it in moves of a fixed size (what follows
+// each overwrites the bytes moved past its end), a phrase that shows as it is in one copy.
 void ListAsText(const std::vector<const PhraseEntry*>& selected, const FileText& text,
                 TextSink& out) {
   int width = 0;
   for (const PhraseEntry* entry : selected) width = std::max<int>(width, entry->compLen);
-  // The lines are gathered in pieces of some pages, each handed on whole.
-  constexpr size_t kPieceSize = 64 * 1024;
-  std::string piece;
-  piece.reserve(kPieceSize + 4 * 1024);
+  const size_t phraseColumn = static_cast<size_t>(width) + 2;
+  static constexpr char kSpaces[] = "                        ";
+  constexpr size_t kSpacesMove = sizeof(kSpaces) - 1;
+  static_assert(kSpacesMove >= CPhraseTable::kMaxCompLen + 2);
+  // Room for the moves of the comp and the spaces, whatever the comp's length.
+  constexpr size_t kLineStart = CPhraseTable::kMaxCompLen + kSpacesMove;
+  std::string shown;
   for (const PhraseEntry* entry : selected) {
-    piece.append(CompOf(*entry));
-    piece.append(static_cast<size_t>(width - entry->compLen) + 2, ' ');
-    text.AppendPhraseForPeople(&piece, PhraseOf(*entry));
-    piece.push_back('\n');
-    if (piece.size() >= kPieceSize) {
-      out.Put(piece);
-      piece.clear();
+    const std::string_view phrase = PhraseOf(*entry);
+    const bool asItIs = text.PhraseShowsAsItIs(phrase);
+    if (!asItIs) {
+      shown.clear();
+      text.AppendPhraseForPeople(&shown, phrase);
     }
+    const std::string_view line = asItIs ? phrase : shown;
+    char* const start = out.Room(std::max(kLineStart, phraseColumn + line.size() + 1));
+    static_assert(sizeof(entry->comp) <= kLineStart);
+    std::memcpy(start, entry->comp, sizeof(entry->comp));
+    std::memcpy(start + entry->compLen, kSpaces, kSpacesMove);
+    std::memcpy(start + phraseColumn, line.data(), line.size());
+    char* const end = start + phraseColumn + line.size();
+    *end = '\n';
+    out.Added(end + 1);
   }
-  out.Put(piece);
 }
 
 }  // namespace
