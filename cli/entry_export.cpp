@@ -6,6 +6,7 @@
 #include "cli/export_target.h"
 #include "cli/table_entries.h"
 #include "file_replacement.h"  // from phrases/posix/ or phrases/windows/
+#include "phrases/byte_vectors.h"
 
 namespace cli {
 
@@ -17,14 +18,18 @@ void WarnOfUntypableRimeCodes(CPhraseTable& table, const std::string& path,
                               const ToolStreams& streams) {
   int64_t count = 0;
   std::string first;
-  for (int32_t index = 0; index < table.m_count; ++index) {
-    const std::string_view comp = CompOf(*table.GetAt(index));
-    // Two passes of the library's fast search: find_first_of would search its set once a byte.
-    if (comp.find('.') == std::string_view::npos && comp.find('-') == std::string_view::npos) {
-      continue;
+  // Both bytes in one pass: find_first_of would search its set once a byte.
+  const auto marksOf = [](byte_vectors::Bytes bytes) {
+    return (bytes == byte_vectors::Splat('.')) | (bytes == byte_vectors::Splat('-'));
+  };
+  const auto isMarked = [](uint8_t byte) { return byte == '.' || byte == '-'; };
+  VisitEntriesFrom(table, 0, [&](const PhraseEntry& entry) {
+    const std::string_view comp = CompOf(entry);
+    if (byte_vectors::NextMarked(comp, 0, marksOf, isMarked) != comp.size() && count++ == 0) {
+      first = comp;
     }
-    if (count++ == 0) first = comp;
-  }
+    return true;
+  });
   if (count == 0) return;
   ReportError(streams, path,
               std::to_string(count) + (count == 1 ? " comp holds" : " comps hold") +
@@ -43,12 +48,10 @@ int64_t WriteEntries(CPhraseTable& table, const std::vector<const PhraseEntry*>*
   std::string_view phrase;
   const auto write = [&](const PhraseEntry& entry) {
     const char* refusal = "the phrase holds bytes that are no text in the file's encoding";
-    if (text.ToUtf8(PhraseOf(entry), &buffer, &phrase))
-      refusal = writer.Refusal(CompOf(entry), phrase);
-    if (refusal == nullptr) {
-      writer.Write(CompOf(entry), phrase);
-      return true;
+    if (text.ToUtf8(PhraseOf(entry), &buffer, &phrase)) {
+      refusal = writer.WriteUnlessRefused(CompOf(entry), phrase);
     }
+    if (refusal == nullptr) return true;
     ++leftOut;
     ReportError(streams, path, "left out \"" + DisplayText(CompOf(entry)) + "\": " + refusal);
     return true;

@@ -2,6 +2,7 @@
 // record, a field in double quotes when it holds a comma or a quote, a quote in it doubled.
 // Reading leaves the header row to ReadPhraseRecords.
 #include "cli/formats/phrase_formats.h"
+#include "cli/formats/plain_copy.h"
 #include "phrases/byte_vectors.h"
 
 namespace cli {
@@ -18,15 +19,33 @@ class CsvWriter : public PhraseWriter {
   }
 
   void Write(std::string_view comp, std::string_view phrase) override {
-    // Each field at most twice its length and two quotes.
-    char* out = Room(2 * (comp.size() + phrase.size()) + 5 + kRecordEnd.size());
-    out = CopyField(out, comp);
-    *out++ = ',';
-    out = CopyField(out, phrase);
-    Added(Copy(out, kRecordEnd));
+    WriteRecord(comp, phrase, false);
   }
 
  private:
+  bool WritePlain(std::string_view comp, std::string_view phrase) override {
+    return WriteRecord(comp, phrase, true);
+  }
+
+  // With `plainOnly`, only a phrase that CopyPlain takes, needing no quotes; whether it wrote
+  // the record.
+  bool WriteRecord(std::string_view comp, std::string_view phrase, bool plainOnly) {
+    // Each field at most twice its length and two quotes.
+    char* const start = Room(2 * (comp.size() + phrase.size()) + 5 + kRecordEnd.size());
+    char* out = CopyField(start, comp);
+    *out++ = ',';
+    if (!plainOnly) {
+      out = CopyField(out, phrase);
+    } else if (CopyPlain<',', '"'>(out, phrase)) {
+      out += phrase.size();
+    } else {
+      Added(start);
+      return false;
+    }
+    Added(Copy(out, kRecordEnd));
+    return true;
+  }
+
   const char* FormatRefusal(std::string_view, std::string_view, bool) const override {
     return nullptr;
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "cli/formats/phrase_formats.h"
+#include "cli/formats/plain_copy.h"
 #include "phrases/utf8.h"
 
 namespace cli {
@@ -44,6 +45,25 @@ class Fcitx5Writer : public PhraseWriter {
   }
 
  private:
+  // A phrase without backslashes and quotes, with no white space at its ends (the rest of
+  // fcitx5's white space is control characters), goes in unquoted as it is.
+  bool WritePlain(std::string_view comp, std::string_view phrase) override {
+    if (comp.empty() || phrase.empty() || phrase.front() == ' ' || phrase.back() == ' ') {
+      return false;
+    }
+    char* const start = Room(comp.size() + phrase.size() + 2);
+    char* out = Copy(start, comp);
+    *out++ = ' ';
+    if (!CopyPlain<'\\', '"'>(out, phrase)) {
+      Added(start);
+      return false;
+    }
+    out += phrase.size();
+    *out++ = '\n';
+    Added(out);
+    return true;
+  }
+
   const char* FormatRefusal(std::string_view comp, std::string_view phrase, bool) const override {
     if (comp.empty()) return "fcitx5 cannot carry an empty key";
     if (phrase.empty()) return "fcitx5 cannot carry an empty phrase";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/formats/phrase_formats.h"
+#include "cli/formats/plain_copy.h"
 #include "phrases/byte_vectors.h"
 
 namespace cli {
@@ -18,18 +19,7 @@ class JsonWriter : public PhraseWriter {
   explicit JsonWriter(TextSink& sink) : PhraseWriter(sink) { Put("["); }
 
   void Write(std::string_view comp, std::string_view phrase) override {
-    static constexpr std::string_view kFirstStart = "\n  {\"comp\": ";
-    static constexpr std::string_view kStart = ",\n  {\"comp\": ";
-    static constexpr std::string_view kBetween = ", \"phrase\": ";
-    // Each byte at most six (\u00XX), each string in quotes.
-    char* out = Room(kStart.size() + kBetween.size() + 6 * (comp.size() + phrase.size()) + 5);
-    out = Copy(out, m_first ? kFirstStart : kStart);
-    out = CopyString(out, comp);
-    out = Copy(out, kBetween);
-    out = CopyString(out, phrase);
-    *out++ = '}';
-    Added(out);
-    m_first = false;
+    WriteRecord(comp, phrase, false);
   }
 
   void Finish() override { Put(m_first ? "]\n" : "\n]\n"); }
@@ -39,20 +29,59 @@ class JsonWriter : public PhraseWriter {
     return nullptr;
   }
 
+  bool WritePlain(std::string_view comp, std::string_view phrase) override {
+    return WriteRecord(comp, phrase, true);
+  }
+
+  // With `plainOnly`, only a phrase that needs no escape; whether it wrote the record.
+  bool WriteRecord(std::string_view comp, std::string_view phrase, bool plainOnly) {
+    static constexpr std::string_view kFirstStart = "\n  {\"comp\": ";
+    static constexpr std::string_view kStart = ",\n  {\"comp\": ";
+    static constexpr std::string_view kBetween = ", \"phrase\": ";
+    // Each byte at most six (\u00XX), each string in quotes.
+    char* const start =
+        Room(kStart.size() + kBetween.size() + 6 * (comp.size() + phrase.size()) + 5);
+    char* out = m_first ? Copy(start, kFirstStart) : Copy(start, kStart);
+    out = CopyString(out, comp);
+    out = Copy(out, kBetween);
+    if (!plainOnly) {
+      out = CopyString(out, phrase);
+    } else if (CopyPlain<'"', '\\'>(out + 1, phrase)) {
+      *out = '"';
+      out += phrase.size() + 1;
+      *out++ = '"';
+    } else {
+      Added(start);
+      return false;
+    }
+    *out++ = '}';
+    Added(out);
+    m_first = false;
+    return true;
+  }
+
   // `text`, which is UTF-8, at `out` as a JSON string: quotes, backslashes and control
   // characters escaped as the library writes them, the rest as it is; the end of it. Writing
   // each string through the library's values made an export of a million entries take three
   // times as long.
   static char* CopyString(char* out, std::string_view text) {
-    static constexpr char kHexDigits[] = "0123456789abcdef";
     *out++ = '"';
+    out = CopyPlain<'"', '\\'>(out, text) ? out + text.size() : CopyEscaped(out, text);
+    *out++ = '"';
+    return out;
+  }
+
+  static constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> table{};
+    for (int byte = 0; byte < 0x20; ++byte) table[byte] = true;
+    table['"'] = table['\\'] = true;
+    return table;
+  }();
+
+  // `text` at `out` with its escapes; the end of it.
+  static char* CopyEscaped(char* out, std::string_view text) {
+    static constexpr char kHexDigits[] = "0123456789abcdef";
     size_t plain = 0;  // where the bytes not yet copied begin
-    static constexpr std::array<bool, 256> kEscaped = [] {
-      std::array<bool, 256> table{};
-      for (int byte = 0; byte < 0x20; ++byte) table[byte] = true;
-      table['"'] = table['\\'] = true;
-      return table;
-    }();
     // Sixteen bytes at a time past those that need no escape.
     const auto needEscapes = [](byte_vectors::Bytes bytes) {
       using byte_vectors::Splat;
@@ -92,9 +121,7 @@ class JsonWriter : public PhraseWriter {
           *out++ = kHexDigits[c & 0x0F];
       }
     }
-    out = Copy(out, text.substr(plain));
-    *out++ = '"';
-    return out;
+    return Copy(out, text.substr(plain));
   }
 
   bool m_first = true;

@@ -120,6 +120,13 @@ const char* PhraseWriter::Refusal(std::string_view comp, std::string_view phrase
   return FormatRefusal(comp, phrase, holdsTab);
 }
 
+const char* PhraseWriter::WriteUnlessRefused(std::string_view comp, std::string_view phrase) {
+  if (WritePlain(comp, phrase)) return nullptr;
+  const char* refusal = Refusal(comp, phrase);
+  if (refusal == nullptr) Write(comp, phrase);
+  return refusal;
+}
+
 std::unique_ptr<PhraseWriter> MakePhraseWriter(PhraseFormat format, TextSink& sink) {
   return FunctionsOf(format).makeWriter(sink);
 }

@@ -78,6 +78,9 @@ class PhraseWriter {
   // called. `comp` and `phrase` must be UTF-8.
   const char* Refusal(std::string_view comp, std::string_view phrase) const;
   virtual void Write(std::string_view comp, std::string_view phrase) = 0;
+  // Refusal, and Write when it gives null: returns what Refusal gave. Most entries go in one pass
+  // over the phrase (WritePlain).
+  const char* WriteUnlessRefused(std::string_view comp, std::string_view phrase);
   virtual void Finish() {}
 
  protected:
@@ -86,6 +89,10 @@ class PhraseWriter {
   // whether the phrase holds a tab.
   virtual const char* FormatRefusal(std::string_view comp, std::string_view phrase,
                                     bool holdsTab) const = 0;
+  // Writes the entry as Write does and returns true when the format carries it and its phrase
+  // goes in as it is (CopyPlain, with the bytes the format escapes); otherwise writes nothing
+  // and returns false.
+  virtual bool WritePlain(std::string_view comp, std::string_view phrase) = 0;
   void Put(std::string_view text) { m_sink.Put(text); }
   // Writing straight into the sink: see TextSink::Room.
   char* Room(size_t size) { return m_sink.Room(size); }

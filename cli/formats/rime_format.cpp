@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cli/formats/phrase_formats.h"
+#include "cli/formats/plain_copy.h"
 
 namespace cli {
 
@@ -20,15 +21,34 @@ class RimeWriter : public PhraseWriter {
   explicit RimeWriter(TextSink& sink) : PhraseWriter(sink) { Put(kHeader); }
 
   void Write(std::string_view comp, std::string_view phrase) override {
-    static constexpr std::string_view kWeightAndEnd = "\t1\n";
-    char* out = Room(phrase.size() + comp.size() + 1 + kWeightAndEnd.size());
-    out = Copy(out, phrase);
-    *out++ = '\t';
-    out = Copy(out, comp);
-    Added(Copy(out, kWeightAndEnd));
+    WriteLine(comp, phrase, false);
   }
 
  private:
+  bool WritePlain(std::string_view comp, std::string_view phrase) override {
+    return !comp.empty() && !phrase.empty() && phrase.front() != '#' &&
+           WriteLine(comp, phrase, true);
+  }
+
+  // With `plainOnly`, only a phrase that CopyPlain takes; whether it wrote the line.
+  bool WriteLine(std::string_view comp, std::string_view phrase, bool plainOnly) {
+    static constexpr std::string_view kWeightAndEnd = "\t1\n";
+    char* const start = Room(phrase.size() + comp.size() + 1 + kWeightAndEnd.size());
+    char* out = start;
+    if (!plainOnly) {
+      out = Copy(out, phrase);
+    } else if (CopyPlain(out, phrase)) {
+      out += phrase.size();
+    } else {
+      Added(start);
+      return false;
+    }
+    *out++ = '\t';
+    out = Copy(out, comp);
+    Added(Copy(out, kWeightAndEnd));
+    return true;
+  }
+
   const char* FormatRefusal(std::string_view comp, std::string_view phrase,
                             bool holdsTab) const override {
     if (comp.empty()) return "rime cannot carry an empty code";

@@ -1,6 +1,7 @@
 // Tab-separated values for spreadsheets: a header row, then comp<TAB>phrase on each line.
 // Reading leaves the header row to ReadPhraseRecords.
 #include "cli/formats/phrase_formats.h"
+#include "cli/formats/plain_copy.h"
 
 namespace cli {
 
@@ -16,15 +17,32 @@ class TsvWriter : public PhraseWriter {
   }
 
   void Write(std::string_view comp, std::string_view phrase) override {
-    char* out = Room(comp.size() + phrase.size() + 2);
-    out = Copy(out, comp);
-    *out++ = '\t';
-    out = Copy(out, phrase);
-    *out++ = '\n';
-    Added(out);
+    WriteLine(comp, phrase, false);
   }
 
  private:
+  bool WritePlain(std::string_view comp, std::string_view phrase) override {
+    return WriteLine(comp, phrase, true);
+  }
+
+  // With `plainOnly`, only a phrase that CopyPlain takes; whether it wrote the line.
+  bool WriteLine(std::string_view comp, std::string_view phrase, bool plainOnly) {
+    char* const start = Room(comp.size() + phrase.size() + 2);
+    char* out = Copy(start, comp);
+    *out++ = '\t';
+    if (!plainOnly) {
+      out = Copy(out, phrase);
+    } else if (CopyPlain(out, phrase)) {
+      out += phrase.size();
+    } else {
+      Added(start);
+      return false;
+    }
+    *out++ = '\n';
+    Added(out);
+    return true;
+  }
+
   const char* FormatRefusal(std::string_view, std::string_view, bool holdsTab) const override {
     if (holdsTab) return "the phrase holds a tab";
     return nullptr;

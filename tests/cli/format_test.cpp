@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cli/formats/phrase_formats.h"
+#include "cli/formats/plain_copy.h"
 #include "location/phrase_file_location.h"
 #include "tool_run.h"
 
@@ -217,6 +219,57 @@ TEST(PhraseWriter, RefusesLineBreaksEverywhereAndTabsWhereTheySeparate) {
     EXPECT_EQ(refusal(cli::PhraseFormat::kTsv, row.phrase), tsv);
     EXPECT_EQ(refusal(cli::PhraseFormat::kRime, row.phrase), tsv);
     EXPECT_EQ(refusal(cli::PhraseFormat::kJson, row.phrase), row.json == nullptr ? "" : row.json);
+  }
+}
+
+// Most entries go in one pass that looks at the phrase as it copies it; what that gives, the
+// output and the refusal, is what the look for refusals and the full writer give, for every
+// format. The phrases hold each byte that some format refuses, escapes, quotes or trims, at the
+// start, inside and at the end, in lengths around each move the pass copies in.
+TEST(PhraseWriter, WritesInOnePassWhatRefusalAndWriteGive) {
+  std::vector<std::string> phrases = {""};
+  for (const char special : {'\t', '\r', '\n', '\x01', '\x1f', ' ', '"', '\\', ',', '#', '\x7f'}) {
+    for (const size_t length : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40}) {
+      const std::string plain(length, 'x');
+      phrases.push_back(plain);
+      phrases.push_back(special + plain);
+      phrases.push_back(plain + special);
+      phrases.push_back(plain.substr(0, length / 2) + special + plain.substr(length / 2));
+    }
+  }
+  phrases.push_back("\xE4\xBD\xA0\xE5\xA5\xBD");
+  for (const std::string& name : cli::PhraseFormatNames(cli::FormatUse::kWrite)) {
+    cli::PhraseFormat format;
+    ASSERT_TRUE(cli::FormatFromName(name, &format));
+    StringSink onePass;
+    StringSink twoPasses;
+    const std::unique_ptr<cli::PhraseWriter> first = cli::MakePhraseWriter(format, onePass);
+    const std::unique_ptr<cli::PhraseWriter> second = cli::MakePhraseWriter(format, twoPasses);
+    for (const std::string comp : {"k", "", "a.b-c"}) {
+      for (const std::string& phrase : phrases) {
+        SCOPED_TRACE(name + " " + testing::PrintToString(comp) + " " +
+                     testing::PrintToString(phrase));
+        const char* refusal = second->Refusal(comp, phrase);
+        if (refusal == nullptr) second->Write(comp, phrase);
+        const char* onePassRefusal = first->WriteUnlessRefused(comp, phrase);
+        ASSERT_EQ(std::string(onePassRefusal == nullptr ? "" : onePassRefusal),
+                  std::string(refusal == nullptr ? "" : refusal));
+        ASSERT_EQ(onePass.bytes, twoPasses.bytes);
+      }
+    }
+  }
+}
+
+// The copy in moves of a fixed size leaves every byte past the text as it was, the bytes the
+// writer puts after the text being written later.
+TEST(CopyPlain, WritesTheTextAndNothingPastIt) {
+  for (size_t length = 0; length <= 40; ++length) {
+    SCOPED_TRACE(length);
+    std::string text;
+    for (size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + i % 26));
+    std::string out(64, '#');
+    ASSERT_TRUE(cli::CopyPlain(out.data(), text));
+    EXPECT_EQ(out, text + std::string(64 - length, '#'));
   }
 }
 
