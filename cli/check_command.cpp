@@ -7,6 +7,7 @@
 #include "cli/file_text.h"
 #include "cli/phrase_file_session.h"
 #include "cli/unfinished_save_text.h"
+#include "cli/utf8_check.h"
 #include "phrases/encoding_detector.h"
 
 namespace cli {
@@ -87,7 +88,7 @@ int CheckFile(const std::string& path, const std::string& encoding, const ToolSt
   }
   const std::optional<TextEncoding> named = EncodingOfOption(encoding);
   std::optional<EncodingDecision> decision;
-  if (!named) decision = DetectEncoding(bytes, LocaleEncoding());
+  if (!named) decision = DetectEncoding(bytes, LocaleEncoding(), IsValidLongUtf8(bytes));
   const FileText text(named ? *named : decision->encoding);
   // The decision has looked at every line already.
   const bool linesDecode =

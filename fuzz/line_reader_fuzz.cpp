@@ -1,7 +1,8 @@
 // The line reader over raw bytes, against a small model of its rules: text-mode translation,
 // Ctrl-Z, the byte-order mark, pieces of long lines, lines passed over for their first byte,
 // the number of the line each piece belongs to, and the lines noted as passed over (those
-// with a NUL inside and those behind a Ctrl-Z among them).
+// with a NUL inside and those behind a Ctrl-Z among them). The UTF-8 check of the bytes read
+// passes no line that is not UTF-8.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include "fuzz_support.h"
 #include "phrases/line_reader.h"
 #include "phrases/phrase_table.h"
+#include "phrases/utf8.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ struct ReaderSetup {
   int bufferSize;
   bool skipByteOrderMark;
   bool notePassedOver;
+  bool checkUtf8;
 };
 
 // The first two bytes of the input choose how the reader is set up; the rest is the file.
@@ -43,6 +46,7 @@ ReaderSetup DecodeSetup(FuzzInput& input) {
   setup.bufferSize = size >= 192 ? CPhraseTable::kLinePieceBytes + 1 : 2 + size % 64;
   setup.skipByteOrderMark = (flags & 4) != 0;
   setup.notePassedOver = (flags & 8) != 0;
+  setup.checkUtf8 = (flags & 16) != 0;
   return setup;
 }
 
@@ -140,6 +144,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CSkippedLines passedOver;
   if (setup.notePassedOver) reader.NotePassedOverLinesIn(&passedOver);
   Require(reader.Open(path.c_str()) == 1, "Open fails on a readable file");
+  CUtf8StreamCheck utf8;
+  if (setup.checkUtf8) reader.CheckUtf8With(&utf8);
+  bool linesAreUtf8 = true;
   if (setup.skipByteOrderMark) reader.SkipByteOrderMark();
   std::vector<char> buffer(static_cast<size_t>(setup.bufferSize));
   for (size_t i = 0; i < expected.lines.size(); ++i) {
@@ -149,12 +156,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "ReadLine handed out another line than the model");
     Require(reader.LineNumber() == expected.lineNumbers[i],
             "LineNumber gave another number than the model");
+    linesAreUtf8 = linesAreUtf8 && IsValidUtf8(got);
   }
   Require(reader.ReadLine(buffer.data(), setup.bufferSize) == nullptr,
           "ReadLine handed out more lines than the model");
   Require(reader.ReadLine(buffer.data(), setup.bufferSize) == nullptr,
           "ReadLine went on after the end");
   Require(!reader.ReadFailed(), "a readable file ended on a read error");
+  Require(!setup.checkUtf8 || !utf8.IsValidToTheEnd() || linesAreUtf8,
+          "the UTF-8 check of the bytes read passed a line that is no UTF-8");
   Require(passedOver.Count() == static_cast<int32_t>(expected.passedOver.size()),
           "another number of lines was noted as passed over than the model's");
   Require(passedOver.First() == (expected.passedOver.empty() ? 0 : expected.passedOver[0]),

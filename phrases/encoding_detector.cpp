@@ -245,7 +245,8 @@ EncodingDecision Decide(const ForEachLine& forEachLine, std::optional<TextEncodi
 
 }  // namespace
 
-EncodingDecision DetectEncoding(std::string_view bytes, std::optional<TextEncoding> preferred) {
+EncodingDecision DetectEncoding(std::string_view bytes, std::optional<TextEncoding> preferred,
+                                bool bytesAreUtf8) {
   if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
   auto forEachLine = [bytes](const auto& visit) {
     std::string_view rest = bytes;
@@ -257,7 +258,7 @@ EncodingDecision DetectEncoding(std::string_view bytes, std::optional<TextEncodi
       rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
   };
-  return Decide(forEachLine, preferred, false);
+  return Decide(forEachLine, preferred, bytesAreUtf8);
 }
 
 EncodingDecision DetectTableEncoding(CPhraseTable& table, std::optional<TextEncoding> preferred,

@@ -33,7 +33,10 @@ struct EncodingDecision {
 // score wins; `preferred` (the locale's, see PreferredEncodingOfLocale) weighs as much as a
 // character or two, so that it decides a text of a word or two and hardly a longer one. A text
 // with nothing outside ASCII is UTF-8, clear-cut, an empty one too.
-EncodingDecision DetectEncoding(std::string_view bytes, std::optional<TextEncoding> preferred);
+// `bytesAreUtf8`: the bytes are known to be UTF-8, which spares checking each line beyond the
+// sample the readings read; the decision is the same.
+EncodingDecision DetectEncoding(std::string_view bytes, std::optional<TextEncoding> preferred,
+                                bool bytesAreUtf8 = false);
 
 // The same decision on the phrases of a loaded table, one line each. `phrasesAreUtf8`: every
 // phrase of the table is known to be UTF-8 (as Load can tell), which spares checking each of

@@ -183,10 +183,11 @@ TEST(DetectFileEncoding, AnUnreadableFileHasNone) {
   EXPECT_EQ(DetectFileEncoding(directory.path().c_str(), kGb), std::nullopt);
 }
 
-// What Load finds of its phrases spares the decision checking them one by one, and changes
-// nothing of it: files larger than the sample the readings read, with what lies beyond it
-// UTF-8 or not, and a long line that Load takes in pieces, which may cut a character in two.
-TEST(DetectTableEncoding, DecidesAlikeWithWhatLoadFoundOfThePhrases) {
+// What Load finds of its phrases, or a check of the whole file, spares the decision checking
+// them one by one, and changes nothing of it: files larger than the sample the readings read, with
+// what lies beyond it UTF-8 or not, and a long line that Load takes in pieces, which may cut a
+// character in two.
+TEST(DetectEncoding, DecidesAlikeWhenTheTextIsKnownToBeUtf8) {
   std::string manyLines;
   for (int line = 0; line < 8000; ++line) {
     const std::string comp = {static_cast<char>('a' + line / 26 / 26),
@@ -220,6 +221,11 @@ TEST(DetectTableEncoding, DecidesAlikeWithWhatLoadFoundOfThePhrases) {
     EXPECT_EQ(known.encoding, looked.encoding);
     EXPECT_EQ(known.certainty, looked.certainty);
     EXPECT_EQ(known.everyLineDecodes, looked.everyLineDecodes);
+    const EncodingDecision knownBytes = DetectEncoding(c.bytes, kGb, IsValidUtf8(c.bytes));
+    const EncodingDecision lookedBytes = DetectEncoding(c.bytes, kGb);
+    EXPECT_EQ(knownBytes.encoding, lookedBytes.encoding);
+    EXPECT_EQ(knownBytes.certainty, lookedBytes.certainty);
+    EXPECT_EQ(knownBytes.everyLineDecodes, lookedBytes.everyLineDecodes);
   }
 }
 
