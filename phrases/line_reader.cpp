@@ -65,7 +65,12 @@ bool CLineReader::Refill() {
 bool CLineReader::ReadRaw(char* buffer, int size) {
   const size_t limit = static_cast<size_t>(size) - 1;
   size_t length = 0;
-  while (length < limit) {
+  for (;;) {
+    if (length == limit) {
+      // A piece that fills the buffer before its line ends may end inside a character.
+      if (m_utf8 != nullptr) m_utf8->GiveUp();
+      break;
+    }
     if (m_chunkNext == m_chunkEnd && !Refill()) break;
     const char* const run = m_chunk + m_chunkNext;
     const char* const runEnd = run + std::min(m_chunkEnd - m_chunkNext, limit - length);
@@ -96,7 +101,6 @@ bool CLineReader::ReadRaw(char* buffer, int size) {
   buffer[length] = '\0';
   m_pieceLength = length;
   if (length == 0 || m_readFailed) return false;
-  if (m_utf8 != nullptr && length == limit && buffer[length - 1] != '\n') m_utf8->GiveUp();
   if (m_lineEnded) ++m_lineNumber;
   m_lineEnded = buffer[length - 1] == '\n';
   return true;
