@@ -131,6 +131,10 @@ class CBlockArray {
   static bool InBlock(const BlockType* block, uint32_t start, int32_t index) {
     return static_cast<uint32_t>(index) - start < block->used;
   }
+  // Search's probes, each place outside the current one found through `finder`.
+  template <typename Finder, typename Compare>
+  int32_t SearchThrough(const Finder& finder, const Record* key, int32_t lo, int32_t hi,
+                        Compare compare, int32_t* insertionPoint);
   // Makes the block holding element `index` the cursor block, found through the locator.
   Place MoveCursorTo(int32_t index);
   static void ReleaseBlock(BlockType* block);
@@ -386,31 +390,46 @@ int32_t CBlockArray<Record, Locator>::Search(const Record* key, int32_t lo, int3
     if (insertionPoint != nullptr) *insertionPoint = lo;
     return -1;
   }
-  // The probes read through the cursor as GetAt does, with the cursor held in locals: a
-  // comparator may be opaque, and then fields would be read again after every call. The first probe
-  // always goes through the locator, which finds the cursor block too when it holds the
-  // probe: reading the cursor block's header instead would mostly be a cache miss, as that
-  // block is wherever the last access left it.
+  // The blocks do not change during a search, so what the locator can tell once for all the
+  // probes, it tells once.
+  return m_locator.WithLookups([&](const auto& finder) {
+    return SearchThrough(finder, key, lo, hi, compare, insertionPoint);
+  });
+}
+
+template <typename Record, typename Locator>
+template <typename Finder, typename Compare>
+int32_t CBlockArray<Record, Locator>::SearchThrough(const Finder& finder, const Record* key,
+                                                    int32_t lo, int32_t hi, Compare compare,
+                                                    int32_t* insertionPoint) {
+  // The probes read through a place held in locals, and the cursor is written once, at the
+  // end: a comparator may be opaque, and then fields would be read again after every call.
+  // The first probe always goes through the locator, which finds the cursor block too when it
+  // holds the probe: reading the cursor block's header instead would mostly be a cache miss,
+  // as that block is wherever the last access left it.
   Place place{m_cursorBlock, nullptr, 0, 0};
+  int32_t found = -1;
   for (;;) {
     const int32_t mid = static_cast<int32_t>((static_cast<uint32_t>(lo) + hi) / 2);
-    if (static_cast<uint32_t>(mid) - place.start >= place.used) place = MoveCursorTo(mid);
+    if (static_cast<uint32_t>(mid) - place.start >= place.used) {
+      place = finder.Find(static_cast<uint32_t>(mid));
+    }
     const int32_t order = compare(key, &place.items[static_cast<uint32_t>(mid) - place.start]);
-    if (order == 0) return mid;
-    if (hi == lo + 1) {
-      if (insertionPoint != nullptr) *insertionPoint = order > 0 ? mid + 1 : mid;
-      return -1;
+    if (order == 0) {
+      found = mid;
+      break;
     }
     if (order > 0) {
       lo = mid + 1;
     } else {
       hi = mid;
     }
-    if (lo == hi) {
-      if (insertionPoint != nullptr) *insertionPoint = lo;
-      return -1;
-    }
+    if (lo == hi) break;
   }
+  m_cursorBlock = place.block;
+  m_cursorStart = static_cast<int32_t>(place.start);
+  if (found < 0 && insertionPoint != nullptr) *insertionPoint = lo;
+  return found;
 }
 
 template <typename Record, typename Locator>

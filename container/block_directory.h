@@ -24,14 +24,21 @@ struct BlockPlace {
 // than the records the same call shifts.
 //
 // The block array takes its block locator as a template parameter; this is the one it uses.
-// A locator is made from its array and provides Find, ReserveOneMore, the change notices
-// below, Rebuild, Release and Verify.
+// A locator is made from its array and provides Find, WithLookups, ReserveOneMore, the change
+// notices below, Rebuild, Release and Verify.
 template <typename BlockType>
 class BlockDirectory {
  public:
   using Place = BlockPlace<BlockType>;
   using Items = decltype(Place::items);
 
+ private:
+  struct Entry {
+    BlockType* block;
+    Items items;  // kept here so that reaching an element reads no block
+  };
+
+ public:
   // Takes the block capacity, which never changes, from `array`.
   template <typename Array>
   explicit BlockDirectory(const Array& array)
@@ -57,6 +64,48 @@ class BlockDirectory {
             m_starts[position + 1] - start};
   }
 
+  // Calls `lookups` with a finder for a run of lookups between which the blocks do not
+  // change, such as the probes of one search, and returns what it returns. The finder's
+  // Find(index) gives the place that Find gives. Whether every block but the last is full is
+  // decided once for the run, and `lookups` is made for each answer: when they are, a place is
+  // read from the block's entry alone, its start and size following from its position, so
+  // that a lookup touches one line of the directory, not three.
+  template <typename Lookups>
+  decltype(auto) WithLookups(Lookups lookups) const {
+    if (m_size != 0 && AllButLastFull()) return lookups(FullBlocksFinder(*this));
+    return lookups(*this);
+  }
+
+ private:
+  // The finder for a directory whose blocks before the last are all full, with what it reads
+  // copied, so that a search keeps it in registers.
+  class FullBlocksFinder {
+   public:
+    explicit FullBlocksFinder(const BlockDirectory& directory)
+        : m_entries(directory.m_entries),
+          m_reciprocal(directory.m_reciprocal),
+          m_shift(directory.m_shift),
+          m_capacity(directory.m_capacity),
+          m_count(directory.m_starts[directory.m_size]) {}
+
+    Place Find(uint32_t index) const {
+      const auto position = static_cast<uint32_t>((index * m_reciprocal) >> m_shift);
+      const uint32_t start = position * m_capacity;
+      const Entry& entry = m_entries[position];
+      // Only the last block may hold less than the capacity, and it ends at the count.
+      const uint32_t rest = m_count - start;
+      return {entry.block, entry.items, start, rest < m_capacity ? rest : m_capacity};
+    }
+
+   private:
+    const Entry* m_entries;
+    uint64_t m_reciprocal;
+    uint32_t m_shift;
+    uint32_t m_capacity;
+    uint32_t m_count;
+  };
+
+ public:
   // Makes room for one more block, so that a notice of a new block cannot fail. False when
   // memory runs out, and then nothing has changed.
   bool ReserveOneMore() { return m_size < m_room || Reserve(m_size + 1); }
@@ -159,11 +208,6 @@ class BlockDirectory {
   }
 
  private:
-  struct Entry {
-    BlockType* block;
-    Items items;  // kept here so that reaching an element reads no block
-  };
-
   static constexpr uint32_t kFirstRoom = 16;
 
   // Grows the storage to hold at least `blocks` blocks, doubling it at each step so that
@@ -190,15 +234,21 @@ class BlockDirectory {
     return true;
   }
 
+  // Every block before the last is full exactly when the last one starts at `last` blocks'
+  // worth of elements. Requires a block.
+  bool AllButLastFull() const {
+    const uint32_t last = m_size - 1;
+    return m_starts[last] == static_cast<uint64_t>(last) * m_capacity;
+  }
+  uint32_t QuotientByCapacity(uint32_t index) const {
+    return static_cast<uint32_t>((index * m_reciprocal) >> m_shift);
+  }
+
   // The position of the block holding element `index`.
   uint32_t PositionOf(uint32_t index) const {
-    const uint32_t last = m_size - 1;
-    // Every block before the last is full exactly when the last one starts at `last` blocks'
-    // worth of elements; then the position is a division (the last block holds at most a
-    // capacity, so the quotient never passes it).
-    if (m_starts[last] == static_cast<uint64_t>(last) * m_capacity) {
-      return static_cast<uint32_t>((index * m_reciprocal) >> m_shift);
-    }
+    // When every block before the last is full, the position is a division (the last block
+    // holds at most a capacity, so the quotient never passes it).
+    if (AllButLastFull()) return QuotientByCapacity(index);
     // Otherwise the last start not past `index`, by a binary search without branches.
     const uint32_t* base = m_starts;
     for (uint32_t length = m_size; length > 1;) {

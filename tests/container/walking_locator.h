@@ -52,6 +52,12 @@ class WalkingLocator {
     return {block, block->items, start, block->used};
   }
 
+  // Every lookup walks as Find does.
+  template <typename Lookups>
+  decltype(auto) WithLookups(Lookups lookups) const {
+    return lookups(*this);
+  }
+
   bool ReserveOneMore() { return true; }
   void Appended(BlockType*) {}
   void Grew(uint32_t) {}
