@@ -141,6 +141,8 @@ TableMerge::CompsOfOffers TableMerge::GroupByComp() const {
   grouped.compOf.assign(m_offers.size(), kNoComp);
   std::vector<size_t> meeting;
   std::vector<std::string_view> meetingComps;
+  meeting.reserve(m_offers.size());
+  meetingComps.reserve(m_offers.size());
   size_t bytes = 0;
   for (size_t i = 0; i < m_offers.size(); ++i) {
     const Offered offer = OfferAt(i);
@@ -151,7 +153,20 @@ TableMerge::CompsOfOffers TableMerge::GroupByComp() const {
   }
   // Room for every comp before the first view is taken, so that the views stay valid.
   grouped.bytes.reserve(bytes);
-  for (const size_t index : InCompOrder(meetingComps)) {
+  const std::vector<size_t> order = InCompOrder(meetingComps);
+  for (size_t i = 0; i < order.size(); ++i) {
+    // In comp order the offers come at random: their views fetched some comps ahead, and their
+    // bytes and places some fewer, once the views are there.
+    constexpr size_t kAhead = 8;
+    if (i + 2 * kAhead < order.size()) {
+      __builtin_prefetch(&meetingComps[order[i + 2 * kAhead]]);
+      __builtin_prefetch(&meeting[order[i + 2 * kAhead]]);
+    }
+    if (i + kAhead < order.size()) {
+      __builtin_prefetch(meetingComps[order[i + kAhead]].data());
+      __builtin_prefetch(&grouped.compOf[meeting[order[i + kAhead]]]);
+    }
+    const size_t index = order[i];
     const std::string_view comp = meetingComps[index];
     if (grouped.comps.empty() || comp != grouped.comps.back()) {
       grouped.bytes.insert(grouped.bytes.end(), comp.begin(), comp.end());
@@ -170,6 +185,13 @@ std::vector<TableMerge::Decision> TableMerge::DecideInOrder(const CompsOfOffers&
   std::vector<Decision> decisions;
   decisions.reserve(m_offers.size());
   for (size_t i = 0; i < m_offers.size(); ++i) {
+    // The states lie in comp order and the offers come in theirs, so each offer's state is
+    // somewhere in megabytes: fetched some offers ahead, the reads overlap rather than each
+    // waiting for memory in turn.
+    constexpr size_t kAhead = 16;
+    if (i + kAhead < m_offers.size() && grouped.compOf[i + kAhead] != kNoComp) {
+      __builtin_prefetch(&states[grouped.compOf[i + kAhead]]);
+    }
     const Offered offer = OfferAt(i);
     const uint32_t comp = grouped.compOf[i];
     // An offer that does not meet the table is decided alike whatever the table holds.
@@ -263,6 +285,10 @@ void TableMerge::LogConflict(const Offered& offer, std::string_view outcome, std
 
 void TableMerge::Tell(const std::vector<Decision>& decisions) {
   using Kind = Decision::Kind;
+  // A line for most offers, of about the offer's texts: room made once, rather than the log
+  // copied each time it outgrows its room.
+  constexpr size_t kBytesBesideTheTexts = 16;
+  m_log.reserve(m_log.size() + m_offerBytes.size() + m_offers.size() * kBytesBesideTheTexts);
   auto event = m_events.begin();
   for (size_t i = 0; i < m_offers.size(); ++i) {
     for (; event != m_events.end() && event->beforeOffer == i; ++event) TellEvent(*event);
