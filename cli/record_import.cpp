@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "cli/display_text.h"
 #include "phrases/encoding_detector.h"
@@ -82,7 +83,7 @@ void RecordImport::Run(std::string_view bytes) {
       m_merge.LeaveOut(Source(nextProblem->line), nextProblem->message);
     }
   };
-  for (ImportRecord& record : imported.records) {
+  for (const ImportRecord& record : imported.records) {
     tellProblemsBefore(record.line);
     Take(record);
   }
@@ -94,38 +95,46 @@ void RecordImport::Run(std::string_view bytes) {
   }
 }
 
-bool RecordImport::SettleComp(ImportRecord& record) {
-  std::string& comp = record.comp;
-  if (m_options.format == PhraseFormat::kRime && comp.find(' ') != std::string::npos) {
+std::optional<std::string_view> RecordImport::SettledComp(const ImportRecord& record) {
+  std::string_view comp = record.comp;
+  if (m_options.format == PhraseFormat::kRime && comp.find(' ') != std::string_view::npos) {
     if (!m_options.joinSyllables) {
-      m_merge.LeaveOut(Source(record.line), comp,
+      m_merge.LeaveOut(Source(record.line), std::string(comp),
                        "the code has spaces between its syllables, which a comp cannot hold; "
                        "--join-syllables takes it without them");
-      return false;
+      return std::nullopt;
     }
-    comp.erase(std::remove(comp.begin(), comp.end(), ' '), comp.end());
+    m_comp.assign(comp);
+    m_comp.erase(std::remove(m_comp.begin(), m_comp.end(), ' '), m_comp.end());
+    comp = m_comp;
     ++m_joinedCodes;
   }
-  std::string lowered = comp;
+  if (std::none_of(comp.begin(), comp.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+    return comp;
+  }
+  std::string lowered(comp);
   for (char& c : lowered) c = LowerAscii(c);
   if (m_options.lowercase) {
-    comp = lowered;
-  } else if (lowered != comp && CPhraseTable::IsValidComp(lowered.c_str())) {
-    m_merge.LeaveOut(Source(record.line), comp,
-                     "a comp has no capitals; --lowercase makes them small");
-    return false;
+    m_comp = std::move(lowered);
+    return m_comp;
   }
-  return true;
+  if (CPhraseTable::IsValidComp(lowered.c_str())) {
+    m_merge.LeaveOut(Source(record.line), std::string(comp),
+                     "a comp has no capitals; --lowercase makes them small");
+    return std::nullopt;
+  }
+  return comp;
 }
 
-void RecordImport::Take(ImportRecord& record) {
-  if (!SettleComp(record)) return;
+void RecordImport::Take(const ImportRecord& record) {
+  const std::optional<std::string_view> comp = SettledComp(record);
+  if (!comp) return;
   // Made for every record, into buffers that each record reuses.
   m_source.clear();
   AppendSource(&m_source, record.line);
   m_refusal.clear();
   m_fileText.FromUtf8(record.phrase, &m_phrase, &m_refusal);
-  m_merge.Offer(record.comp, m_phrase, m_source, m_refusal, m_inputNumber, record.line);
+  m_merge.Offer(*comp, m_phrase, m_source, m_refusal, m_inputNumber, record.line);
 }
 
 }  // namespace cli

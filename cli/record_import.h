@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,10 +26,10 @@ class RecordImport {
   void Run(std::string_view bytes);
 
  private:
-  void Take(ImportRecord& record);
-  // Makes the record's comp one the table can take where the options say how; false, with the
-  // reason told, when it cannot be.
-  bool SettleComp(ImportRecord& record);
+  void Take(const ImportRecord& record);
+  // The record's comp, made one the table can take where the options say how (then it lies in
+  // m_comp until the next record); none, with the reason told, when it cannot be.
+  std::optional<std::string_view> SettledComp(const ImportRecord& record);
   // "FILE:LINE", or "FILE, record N" in a file of one line.
   std::string Source(int64_t line) const;
   void AppendSource(std::string* source, int64_t line) const;
@@ -40,6 +41,7 @@ class RecordImport {
   TableMerge& m_merge;
   int64_t m_joinedCodes = 0;
   bool m_placesAreRecordNumbers = false;
+  std::string m_comp;
   std::string m_source;
   std::string m_phrase;
   std::string m_refusal;

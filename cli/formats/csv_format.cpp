@@ -82,9 +82,42 @@ class CsvParser {
   bool AtEnd() const { return m_position >= m_text.size(); }
   int64_t Line() const { return m_line; }
 
-  // The next record's fields; false, with `problem` set, when a quoted field is never closed.
-  bool NextRecord(std::vector<std::string>* fields, std::string* problem) {
-    fields->assign(1, std::string());
+  // The next record's fields, valid until the next call; false, with `problem` set, when a
+  // quoted field is never closed. A record without quotes is split where it stands, its
+  // fields parts of the text; one with quotes is decoded, and FieldsDecoded says so.
+  bool NextRecord(std::vector<std::string_view>* fields, std::string* problem) {
+    const size_t lineFeed = m_text.find('\n', m_position);
+    const size_t lineEnd = lineFeed == std::string_view::npos ? m_text.size() : lineFeed;
+    std::string_view record = m_text.substr(m_position, lineEnd - m_position);
+    if (record.find('"') != std::string_view::npos) return NextQuotedRecord(fields, problem);
+    // A CR is a record's end only before a LF; elsewhere it belongs to the field.
+    if (lineFeed != std::string_view::npos && record.ends_with('\r')) record.remove_suffix(1);
+    m_position = lineFeed == std::string_view::npos ? m_text.size() : lineFeed + 1;
+    if (lineFeed != std::string_view::npos) ++m_line;
+    m_fieldsDecoded = false;
+    fields->clear();
+    for (size_t start = 0;;) {
+      const size_t comma = record.find(',', start);
+      fields->push_back(record.substr(start, comma - start));
+      if (comma == std::string_view::npos) return true;
+      start = comma + 1;
+    }
+  }
+
+  // Whether the fields of the last record are decoded texts of the parser's own rather than
+  // parts of the text.
+  bool FieldsDecoded() const { return m_fieldsDecoded; }
+
+ private:
+  bool NextQuotedRecord(std::vector<std::string_view>* fields, std::string* problem) {
+    m_fieldsDecoded = true;
+    m_decoded.assign(1, std::string());
+    const bool complete = DecodeRecord(problem);
+    fields->assign(m_decoded.begin(), m_decoded.end());
+    return complete;
+  }
+
+  bool DecodeRecord(std::string* problem) {
     bool quoted = false;
     bool wasQuoted = false;
     for (; m_position < m_text.size(); ++m_position) {
@@ -92,24 +125,24 @@ class CsvParser {
       if (c == '\n') ++m_line;
       if (quoted) {
         if (c != '"') {
-          fields->back().push_back(c);
+          m_decoded.back().push_back(c);
         } else if (m_position + 1 < m_text.size() && m_text[m_position + 1] == '"') {
-          fields->back().push_back('"');
+          m_decoded.back().push_back('"');
           ++m_position;
         } else {
           quoted = false;
         }
-      } else if (c == '"' && fields->back().empty() && !wasQuoted) {
+      } else if (c == '"' && m_decoded.back().empty() && !wasQuoted) {
         quoted = wasQuoted = true;
       } else if (c == ',') {
-        fields->emplace_back();
+        m_decoded.emplace_back();
         wasQuoted = false;
       } else if (c == '\n' || (c == '\r' && NextIs('\n'))) {
         m_position += c == '\r' ? 2 : 1;
         if (c == '\r') ++m_line;
         return true;
       } else {
-        fields->back().push_back(c);
+        m_decoded.back().push_back(c);
       }
     }
     if (quoted) {
@@ -119,7 +152,6 @@ class CsvParser {
     return true;
   }
 
- private:
   bool NextIs(char c) const {
     return m_position + 1 < m_text.size() && m_text[m_position + 1] == c;
   }
@@ -127,6 +159,8 @@ class CsvParser {
   std::string_view m_text;
   size_t m_position = 0;
   int64_t m_line = 1;
+  std::vector<std::string> m_decoded;
+  bool m_fieldsDecoded = false;
 };
 
 }  // namespace
@@ -137,7 +171,7 @@ std::unique_ptr<PhraseWriter> MakeCsvWriter(TextSink& sink) {
 
 void ReadCsv(std::string_view text, ImportedRecords* imported) {
   CsvParser parser(text);
-  std::vector<std::string> fields;
+  std::vector<std::string_view> fields;
   while (!parser.AtEnd()) {
     const int64_t line = parser.Line();
     std::string problem;
@@ -151,7 +185,10 @@ void ReadCsv(std::string_view text, ImportedRecords* imported) {
           {line, "expected two fields, comp and phrase, found " + std::to_string(fields.size())});
       continue;
     }
-    imported->records.push_back({std::move(fields[0]), std::move(fields[1]), line});
+    if (parser.FieldsDecoded()) {
+      for (std::string_view& field : fields) field = imported->Keep(std::string(field));
+    }
+    imported->records.push_back({fields[0], fields[1], line});
   }
 }
 

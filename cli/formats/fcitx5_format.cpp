@@ -4,6 +4,7 @@
 // inside it `\"` stands for a quote; in every phrase `\\` stands for a backslash and `\n` for a
 // line break, and a line with any other backslash (one at the end too) gives no phrase at all.
 #include <algorithm>
+#include <optional>
 
 #include "cli/formats/phrase_formats.h"
 #include "cli/formats/plain_copy.h"
@@ -85,34 +86,38 @@ class Fcitx5Writer : public PhraseWriter {
   }
 };
 
-// The phrase fcitx5 reads from the rest of a line after the key, or the reason it reads none.
-bool DecodePhrase(std::string_view written, std::string* phrase, std::string* problem) {
+// The phrase fcitx5 reads from the rest of a line after the key, or none, with the reason in
+// `problem`. Without escapes the phrase is a part of `written`; with them it is decoded and
+// kept in `imported`.
+std::optional<std::string_view> DecodePhrase(std::string_view written, ImportedRecords* imported,
+                                             std::string* problem) {
   const bool quoted = IsQuoted(written);
   if (quoted) written = written.substr(1, written.size() - 2);
-  phrase->clear();
+  if (written.find('\\') == std::string_view::npos) return written;
+  std::string decoded;
   for (size_t at = 0; at < written.size(); ++at) {
     if (written[at] != '\\') {
-      phrase->push_back(written[at]);
+      decoded.push_back(written[at]);
       continue;
     }
     if (++at == written.size()) {
       *problem =
           "fcitx5 reads no phrase from a line that ends in a lone \"\\\" (\"\\\\\" "
           "stands for a backslash)";
-      return false;
+      return std::nullopt;
     }
     const char escaped = written[at];
     if (escaped == '\\' || (quoted && escaped == '"')) {
-      phrase->push_back(escaped);
+      decoded.push_back(escaped);
     } else if (escaped == 'n') {
-      phrase->push_back('\n');
+      decoded.push_back('\n');
     } else {
       *problem = std::string("fcitx5 reads no phrase from a line with \"\\") + escaped +
                  "\", which stands for nothing (\"\\\\\" stands for a backslash)";
-      return false;
+      return std::nullopt;
     }
   }
-  return true;
+  return imported->Keep(std::move(decoded));
 }
 
 }  // namespace
@@ -136,13 +141,14 @@ void ReadFcitx5(std::string_view text, ImportedRecords* imported) {
       imported->problems.push_back({number, "fcitx5 reads no line that is not UTF-8"});
       return;
     }
-    ImportRecord record{std::string(line.substr(0, keyEnd)), std::string(), number};
     std::string problem;
-    if (!DecodePhrase(line.substr(phraseStart), &record.phrase, &problem)) {
+    const std::optional<std::string_view> phrase =
+        DecodePhrase(line.substr(phraseStart), imported, &problem);
+    if (!phrase) {
       imported->problems.push_back({number, problem});
       return;
     }
-    imported->records.push_back(std::move(record));
+    imported->records.push_back({line.substr(0, keyEnd), *phrase, number});
   });
 }
 

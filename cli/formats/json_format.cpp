@@ -210,6 +210,7 @@ class RecordCollector {
     // A number too large to hold fails as well as a syntax error; either stops where the
     // parser had read to, and nothing of the file is taken.
     m_imported->records.clear();
+    m_imported->decoded.clear();
     m_imported->problems.clear();
     m_imported->problems.push_back(
         {*m_line, "not valid JSON: " + WithoutExceptionName(error.what())});
@@ -222,6 +223,7 @@ class RecordCollector {
     if (m_failed || m_isArray) return;
     // The members of an object, or the value itself, are no records.
     m_imported->records.clear();
+    m_imported->decoded.clear();
     m_imported->problems.assign(1, {1, "expected an array of {\"comp\": ..., \"phrase\": ...}"});
   }
 
@@ -277,8 +279,8 @@ class RecordCollector {
       m_imported->problems.push_back(
           {m_recordLine, "the key \"" + m_duplicateKey + "\" is given twice in the record"});
     } else {
-      m_imported->records.push_back(
-          {std::move(m_comp.text), std::move(m_phrase.text), m_recordLine});
+      m_imported->records.push_back({m_imported->Keep(std::move(m_comp.text)),
+                                     m_imported->Keep(std::move(m_phrase.text)), m_recordLine});
     }
   }
 

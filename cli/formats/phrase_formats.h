@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -115,9 +116,11 @@ std::unique_ptr<PhraseWriter> MakePhraseWriter(PhraseFormat format, TextSink& si
 inline constexpr std::string_view kInstalledFileMark = "#written-by-tarnel-phrases";
 
 // One record of an imported file, as the format gives it, before the table's rules are applied.
+// The texts are views into the file's text where they stand in it as they are, and into the
+// records' own decoded texts where the format's quotes or escapes had to be undone.
 struct ImportRecord {
-  std::string comp;
-  std::string phrase;
+  std::string_view comp;
+  std::string_view phrase;
   int64_t line;  // where the record begins, 1 for the first line
 };
 
@@ -127,12 +130,28 @@ struct ImportProblem {
   std::string message;
 };
 
+// The records read from a file, valid as long as the file's text they were read from. A file
+// of a hundred thousand records holds as many comps and phrases: where they stand in the file as
+// they are, the records point at them there rather than each making strings of its own.
 struct ImportedRecords {
+  ImportedRecords() = default;
+  // Moved, the decoded texts stay where they are, and the records' views with them; a copy's
+  // would point into the texts of the records copied.
+  ImportedRecords(ImportedRecords&&) = default;
+  ImportedRecords& operator=(ImportedRecords&&) = default;
+  ImportedRecords(const ImportedRecords&) = delete;
+  ImportedRecords& operator=(const ImportedRecords&) = delete;
+
+  // A text of a record that is not in the file as it stands, kept for the record's view.
+  std::string_view Keep(std::string text) { return decoded.emplace_back(std::move(text)); }
+
   std::vector<ImportRecord> records;
   std::vector<ImportProblem> problems;
   int64_t headerLine = 0;  // the line of the header row left out, 0 when none was
   // The file is one line, and each `line` above is the number of a record in it instead.
   bool placesAreRecordNumbers = false;
+  // The texts that Keep kept; a deque leaves each where it is as more come.
+  std::deque<std::string> decoded;
 };
 
 // Whether the first record of a format with columns (tsv, csv) is a header of column names.
@@ -143,7 +162,7 @@ enum class HeaderRow {
 };
 
 // The records of a whole file in `format`, which is read (FormatCan); a UTF-8 byte-order mark at
-// its start is passed over.
+// its start is passed over. The records' views point into `text`, which must outlive them.
 ImportedRecords ReadPhraseRecords(PhraseFormat format, std::string_view text,
                                   HeaderRow header = HeaderRow::kGuess);
 

@@ -93,7 +93,7 @@ void ReadRime(std::string_view text, ImportedRecords* imported) {
           {number, "expected phrase<TAB>code<TAB>weight, found more tabs"});
       return;
     }
-    imported->records.push_back({std::string(code), std::string(line.substr(0, firstTab)), number});
+    imported->records.push_back({code, line.substr(0, firstTab), number});
   });
 }
 

@@ -63,8 +63,7 @@ void ReadTsv(std::string_view text, ImportedRecords* imported) {
       imported->problems.push_back({number, "expected comp<TAB>phrase, one tab"});
       return;
     }
-    imported->records.push_back(
-        {std::string(line.substr(0, tab)), std::string(line.substr(tab + 1)), number});
+    imported->records.push_back({line.substr(0, tab), line.substr(tab + 1), number});
   });
 }
 

@@ -353,6 +353,90 @@ TEST(Fcitx5Format, ReadsALineAsFcitx5Does) {
   }
 }
 
+struct CsvReadCase {
+  const char* name;
+  std::string text;
+  // Each record as "LINE:COMP|PHRASE", each problem as "LINE:MESSAGE".
+  std::vector<std::string> records;
+  std::vector<std::string> problems;
+};
+
+std::vector<std::string> RecordsInBrief(const cli::ImportedRecords& read) {
+  std::vector<std::string> records;
+  for (const cli::ImportRecord& record : read.records) {
+    records.push_back(std::to_string(record.line) + ":" + std::string(record.comp) + "|" +
+                      std::string(record.phrase));
+  }
+  return records;
+}
+
+// Records without quotes are split where they stand in the file, those with quotes decoded: both
+// ways agree on where a record ends and on the lines that follow.
+TEST(CsvFormat, ReadsRecordsWithAndWithoutQuotesAlike) {
+  const CsvReadCase cases[] = {
+      {"CrLfAndLf", "a,b\r\nc,d\ne,f", {"1:a|b", "2:c|d", "3:e|f"}, {}},
+      {"CrInsideAFieldAndAtTheEnd", "a,b\rc\r\nd,e\r", {"1:a|b\rc", "2:d|e\r"}, {}},
+      {"EmptyLinesAndEmptyFields", "\n,\r\n\na,\n", {"2:|", "4:a|"}, {}},
+      {"FieldCounts",
+       "a\nb,c,d\ne,f\n",
+       {"3:e|f"},
+       {"1:expected two fields, comp and phrase, found 1",
+        "2:expected two fields, comp and phrase, found 3"}},
+      {"QuotedFieldsOverLines",
+       "\"a,b\",\"say \"\"hi\"\"\"\r\nq,\"one\ntwo\"\nafter,it\n",
+       {"1:a,b|say \"hi\"", "2:q|one\ntwo", "4:after|it"},
+       {}},
+      {"QuotesInsideAndAfterAField", "ab\"c,d\n\"e\"f,g\n", {"1:ab\"c|d", "2:ef|g"}, {}},
+      {"UnclosedQuote", "a,b\nc,\"d\ne,f\n", {"1:a|b"}, {"2:a quoted field is never closed"}},
+  };
+  for (const CsvReadCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    const cli::ImportedRecords read =
+        cli::ReadPhraseRecords(cli::PhraseFormat::kCsv, row.text, cli::HeaderRow::kAbsent);
+    EXPECT_EQ(RecordsInBrief(read), row.records);
+    std::vector<std::string> problems;
+    for (const cli::ImportProblem& problem : read.problems) {
+      problems.push_back(std::to_string(problem.line) + ":" + problem.message);
+    }
+    EXPECT_EQ(problems, row.problems);
+  }
+}
+
+// The texts that a format decodes are kept apart from the file, and stay where the records point
+// at them however many come after, short ones and long ones alike.
+TEST(ImportedRecords, DecodedTextsStayWhereTheRecordsPointAsMoreCome) {
+  struct Format {
+    cli::PhraseFormat format;
+    std::string (*line)(const std::string& comp, const std::string& phrase);
+    std::string (*phraseRead)(const std::string& phrase);
+  };
+  const Format formats[] = {
+      {cli::PhraseFormat::kFcitx5,
+       [](const std::string& comp, const std::string& phrase) {
+         return comp + " " + phrase + "\\\\\n";
+       },
+       [](const std::string& phrase) { return phrase + "\\"; }},
+      {cli::PhraseFormat::kCsv,
+       [](const std::string& comp, const std::string& phrase) {
+         return comp + ",\"" + phrase + "\"\"\"\n";
+       },
+       [](const std::string& phrase) { return phrase + "\""; }},
+  };
+  for (const Format& format : formats) {
+    std::string text;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 300; ++i) {
+      const std::string comp = "k" + std::to_string(i);
+      const std::string phrase(static_cast<size_t>(i % 40), 'p');
+      text += format.line(comp, phrase);
+      expected.push_back(std::to_string(i + 1) + ":" + comp + "|" + format.phraseRead(phrase));
+    }
+    const cli::ImportedRecords read =
+        cli::ReadPhraseRecords(format.format, text, cli::HeaderRow::kAbsent);
+    EXPECT_EQ(RecordsInBrief(read), expected);
+  }
+}
+
 struct ImportCase {
   const char* name;
   const char* format;
