@@ -73,8 +73,12 @@ constexpr std::array<bool, 256> kMayBeEscaped = [] {
 // The bytes of `bytes` that kMayBeEscaped marks.
 byte_vectors::Marks MayBeEscaped(byte_vectors::Bytes bytes) {
   using byte_vectors::Splat;
-  return (bytes < Splat(0x20)) | (bytes == Splat(0x7F)) | (bytes == Splat(0xC2)) |
-         (bytes == Splat(0xD8)) | (bytes == Splat(0xE2));
+  // Below 0x20 exactly when the top three bits are clear, and C2 and E2 differ in one bit only:
+  // fewer tests than a comparison for each, and no unsigned comparison, which takes several
+  // instructions where the machine compares signed bytes only.
+  static_assert((0xC2 | 0x20) == 0xE2);
+  return ((bytes & Splat(0xE0)) == Splat(0)) | (bytes == Splat(0x7F)) |
+         ((bytes | Splat(0x20)) == Splat(0xE2)) | (bytes == Splat(0xD8));
 }
 
 // Whether the character at `bytes[at]`, which kMayBeEscaped marks, is shown as an escape

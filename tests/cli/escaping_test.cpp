@@ -46,6 +46,8 @@ TEST(Escaping, FindsTheByteWhereverItStands) {
       {"\xC2\xA9", "\xC2\xA9", "\xC2\xA9"},              // the copyright sign, no control
       {"\xE2\x80\xAE", "\xE2\x80\xAE", "\\u202E"},       // right-to-left override
       {"\xE2\x80\x9C", "\xE2\x80\x9C", "\xE2\x80\x9C"},  // a quotation mark
+      {"\xD8\x9C", "\xD8\x9C", "\\u061C"},               // the Arabic letter mark
+      {"\xD8\xA7", "\xD8\xA7", "\xD8\xA7"},              // an Arabic letter, no control
   };
   for (const Special& special : specials) {
     // The byte at every place within a word, after ASCII and after Chinese characters.
