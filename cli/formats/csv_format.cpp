@@ -34,11 +34,8 @@ class CsvWriter : public PhraseWriter {
     char* const start = Room(2 * (comp.size() + phrase.size()) + 5 + kRecordEnd.size());
     char* out = CopyField(start, comp);
     *out++ = ',';
-    if (!plainOnly) {
-      out = CopyField(out, phrase);
-    } else if (CopyPlain<',', '"'>(out, phrase)) {
-      out += phrase.size();
-    } else {
+    out = CopyPhrase<',', '"'>(out, phrase, plainOnly, CopyField);
+    if (out == nullptr) {
       Added(start);
       return false;
     }

@@ -44,16 +44,13 @@ class JsonWriter : public PhraseWriter {
     char* out = m_first ? Copy(start, kFirstStart) : Copy(start, kStart);
     out = CopyString(out, comp);
     out = Copy(out, kBetween);
-    if (!plainOnly) {
-      out = CopyString(out, phrase);
-    } else if (CopyPlain<'"', '\\'>(out + 1, phrase)) {
-      *out = '"';
-      out += phrase.size() + 1;
-      *out++ = '"';
-    } else {
+    *out++ = '"';
+    out = CopyPhrase<'"', '\\'>(out, phrase, plainOnly, CopyStringText);
+    if (out == nullptr) {
       Added(start);
       return false;
     }
+    *out++ = '"';
     *out++ = '}';
     Added(out);
     m_first = false;
@@ -66,9 +63,14 @@ class JsonWriter : public PhraseWriter {
   // times as long.
   static char* CopyString(char* out, std::string_view text) {
     *out++ = '"';
-    out = CopyPlain<'"', '\\'>(out, text) ? out + text.size() : CopyEscaped(out, text);
+    out = CopyStringText(out, text);
     *out++ = '"';
     return out;
+  }
+
+  // The same without the quotes.
+  static char* CopyStringText(char* out, std::string_view text) {
+    return CopyPlain<'"', '\\'>(out, text) ? out + text.size() : CopyEscaped(out, text);
   }
 
   static constexpr std::array<bool, 256> kEscaped = [] {

@@ -75,4 +75,13 @@ template <char first = '\0', char second = '\0'>
   return true;
 }
 
+// An entry's phrase at `out`, as a writer writes it: in full with `copyInFull(out, phrase)`, which
+// gives the end of it; with `plainOnly`, only as CopyPlain takes it, and null when it does not.
+template <char first = '\0', char second = '\0', typename CopyInFull>
+[[gnu::always_inline]] inline char* CopyPhrase(char* out, std::string_view phrase, bool plainOnly,
+                                               CopyInFull copyInFull) {
+  if (!plainOnly) return copyInFull(out, phrase);
+  return CopyPlain<first, second>(out, phrase) ? out + phrase.size() : nullptr;
+}
+
 }  // namespace cli

@@ -34,12 +34,8 @@ class RimeWriter : public PhraseWriter {
   bool WriteLine(std::string_view comp, std::string_view phrase, bool plainOnly) {
     static constexpr std::string_view kWeightAndEnd = "\t1\n";
     char* const start = Room(phrase.size() + comp.size() + 1 + kWeightAndEnd.size());
-    char* out = start;
-    if (!plainOnly) {
-      out = Copy(out, phrase);
-    } else if (CopyPlain(out, phrase)) {
-      out += phrase.size();
-    } else {
+    char* out = CopyPhrase(start, phrase, plainOnly, Copy);
+    if (out == nullptr) {
       Added(start);
       return false;
     }

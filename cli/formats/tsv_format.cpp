@@ -30,11 +30,8 @@ class TsvWriter : public PhraseWriter {
     char* const start = Room(comp.size() + phrase.size() + 2);
     char* out = Copy(start, comp);
     *out++ = '\t';
-    if (!plainOnly) {
-      out = Copy(out, phrase);
-    } else if (CopyPlain(out, phrase)) {
-      out += phrase.size();
-    } else {
+    out = CopyPhrase(out, phrase, plainOnly, Copy);
+    if (out == nullptr) {
       Added(start);
       return false;
     }
