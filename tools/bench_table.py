@@ -51,12 +51,22 @@ WORKLOADS = {
 }
 
 
+def run_figure(run):
+    if "bytes_per_entry" in run:
+        return run["bytes_per_entry"]
+    return run["real_time"] / run.get("per_iteration", 1.0)
+
+
 def load_results(paths):
-    """{workload: {implementation: {size: (figure, moves per op or None)}}}"""
-    medians, singles = {}, {}
+    """{workload: {implementation: {size: (figure, moves per op or None)}}}
+
+    A file holds one round of a benchmark (or the median of its repetitions); a figure is the
+    median of its rounds."""
+    rounds = defaultdict(list)
     for path in paths:
         with open(path) as file:
             report = json.load(file)
+        medians, singles = {}, {}
         for run in report["benchmarks"]:
             name = run.get("run_name", run["name"])
             workload, implementation, size = name.split("/")[:3]
@@ -66,15 +76,13 @@ def load_results(paths):
                     medians[key] = run
             else:
                 singles.setdefault(key, run)
+        for key in set(medians) | set(singles):
+            rounds[key].append(medians.get(key, singles.get(key)))
     results = defaultdict(lambda: defaultdict(dict))
-    for key in set(medians) | set(singles):
-        run = medians.get(key, singles.get(key))
-        workload, implementation, size = key
-        if "bytes_per_entry" in run:
-            figure = run["bytes_per_entry"]
-        else:
-            figure = run["real_time"] / run.get("per_iteration", 1.0)
-        results[workload][implementation][size] = (figure, run.get("moves_per_op"))
+    for (workload, implementation, size), runs in rounds.items():
+        runs.sort(key=run_figure)
+        run = runs[(len(runs) - 1) // 2]
+        results[workload][implementation][size] = (run_figure(run), run.get("moves_per_op"))
     return results
 
 
