@@ -270,7 +270,7 @@ def write_tables(results):
                     for size in cells})
     if not sizes:
         sys.exit("no benchmark results")
-    print(f"Machine: {machine()}. Medians of the repetitions of one run.")
+    print(f"Machine: {machine()}. Each figure the median of the rounds of one run.")
     print_tables(results, sizes)
     size = goal_size(results, sizes)
     print(f"\n### Goals at {size:,} entries, and at more where measured\n")
