@@ -258,8 +258,10 @@ void TableMerge::Settle() {
   m_decisionTexts.clear();
 }
 
-std::string TableMerge::Shown(std::string_view phrase) const {
-  return InQuotes(m_text.ForPeople(phrase, kShownLineCharacters));
+void TableMerge::AppendShown(std::string_view phrase) {
+  m_log.push_back('"');
+  m_text.AppendForPeople(&m_log, phrase, kShownLineCharacters);
+  m_log.push_back('"');
 }
 
 void TableMerge::TellLeftOut(std::string_view source, std::string_view reason) {
@@ -272,14 +274,17 @@ void TableMerge::TellEvent(const Event& event) {
     TellLeftOut(event.source, event.text);
     return;
   }
-  m_log += event.source + ": " + event.text + "\n";
+  m_log.append(event.source).append(": ").append(event.text).push_back('\n');
 }
 
 void TableMerge::LogConflict(const Offered& offer, std::string_view outcome, std::string_view ours,
                              std::string_view between) {
   m_log.append(offer.source).append(": conflict over ");
   AppendDisplayText(&m_log, offer.comp);
-  m_log.append(outcome).append(Shown(ours)).append(between).append(Shown(offer.phrase));
+  m_log.append(outcome);
+  AppendShown(ours);
+  m_log.append(between);
+  AppendShown(offer.phrase);
   m_log.push_back('\n');
 }
 

@@ -165,7 +165,8 @@ class TableMerge {
                    std::string_view between);
   void TellEvent(const Event& event);
   void TellLeftOut(std::string_view source, std::string_view reason);
-  std::string Shown(std::string_view phrase) const;
+  // `phrase` in quotes onto the log, as people are shown a phrase of a line.
+  void AppendShown(std::string_view phrase);
 
   CPhraseTable* m_table;
   const FileText& m_text;
