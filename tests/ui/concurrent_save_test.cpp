@@ -53,8 +53,9 @@ bool AwaitLock(pid_t pid, ino_t inode, bool waiting) {
 
 class ConcurrentSaveTest : public MainDialogTest {
  protected:
-  // Starts `tarnel-phrases add --file PHRASE-FILE COMP x`, its errors going to `m_errors`.
-  pid_t StartAdd(const char* comp) {
+  // Starts `tarnel-phrases add --file PHRASE-FILE COMP x`, its errors going to `m_errors`;
+  // with `stopInSave`, the command stops itself while its Save holds the lock.
+  pid_t StartAdd(const char* comp, bool stopInSave = false) {
     const std::string path = application.PhraseFilePath();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -66,9 +67,21 @@ class ConcurrentSaveTest : public MainDialogTest {
       arguments.push_back(const_cast<char*>(argument));
     }
     arguments.push_back(nullptr);
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+      variables.emplace_back(*variable);
+    }
+    if (stopInSave) {
+      variables.push_back("LD_PRELOAD=" STOP_AT_FIRST_FSYNC);
+      // A sanitized build's runtime would otherwise refuse a library loaded before it.
+      variables.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+    }
+    std::vector<char*> environment;
+    for (std::string& variable : variables) environment.push_back(variable.data());
+    environment.push_back(nullptr);
     pid_t child = -1;
-    if (posix_spawn(&child, TARNEL_PHRASES_TOOL, &actions, nullptr, arguments.data(), environ) !=
-        0) {
+    if (posix_spawn(&child, TARNEL_PHRASES_TOOL, &actions, nullptr, arguments.data(),
+                    environment.data()) != 0) {
       child = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -145,11 +158,13 @@ TEST_F(ConcurrentSaveTest, CommandDuringTheEditorsSaveRefuses) {
 TEST_F(ConcurrentSaveTest, EditorDuringTheCommandsSaveAsks) {
   OpenAndAdd();
   const ino_t directory = DirectoryInode();
-  const pid_t command = StartAdd("zzcommand");
+  const pid_t command = StartAdd("zzcommand", true);
   ASSERT_GT(command, 0) << "tarnel-phrases did not start";
-  const bool stopped = AwaitLock(command, directory, false) && kill(command, SIGSTOP) == 0;
+  int status = 0;
+  const bool stopped = waitpid(command, &status, WUNTRACED) == command && WIFSTOPPED(status);
   if (!stopped) kill(command, SIGKILL);
-  ASSERT_TRUE(stopped) << "the command was not seen holding its lock";
+  ASSERT_TRUE(stopped) << "the command did not stop in its Save";
+  ASSERT_TRUE(HasLock(command, directory, false)) << "the command stopped without its lock";
   // The editor's Save waits in the lock on this thread; another lets the command go on.
   bool editorWaited = false;
   std::thread release([&] {
